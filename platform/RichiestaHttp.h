@@ -1,0 +1,55 @@
+#pragma once
+// The platform's HTTP request object, in the terms of IWinHttpRequest: one
+// request at a time, synchronous, the request headers put on the wire
+// exactly in the order they were set.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace noce {
+
+class WinHttpRequest {
+public:
+    WinHttpRequest();
+    ~WinHttpRequest();
+    WinHttpRequest(const WinHttpRequest&) = delete;
+    WinHttpRequest& operator=(const WinHttpRequest&) = delete;
+
+    // Prepares a request; only synchronous requests (asincrono false) and
+    // http URLs are supported.
+    void Open(const std::string& metodo, const std::string& url, bool asincrono);
+    // Adds a header; headers go on the wire in the order they were set,
+    // and nothing is added to them.
+    void SetRequestHeader(const std::string& nome, const std::string& valore);
+    // Sends the request and waits for the whole response. Throws
+    // ErroreRuntime with the WinHTTP error numbers (for example -2147012867
+    // "Impossibile stabilire una connessione con il server") on failure.
+    void Send();
+
+    int Status() const { return status_; }
+    const std::string& StatusText() const { return statusText_; }
+    // The response body as received; a declared gzip or deflate
+    // Content-Encoding has been decoded.
+    const std::string& ResponseBody() const { return corpo_; }
+    std::string GetResponseHeader(const std::string& nome) const;
+
+    // Time-outs in milliseconds, as the request object has them by default.
+    int TimeoutConnessione = 60000;
+    int TimeoutInvio = 30000;
+    int TimeoutRicezione = 30000;
+
+private:
+    std::string metodo_, url_;
+    std::vector<std::pair<std::string, std::string>> intestazioni_;
+    int status_ = 0;
+    std::string statusText_;
+    std::vector<std::pair<std::string, std::string>> intestazioniRisposta_;
+    std::string corpo_;
+};
+
+// The download server's host name: one constant of the installer. Every
+// connection to it goes to NOCE_SERVER (HOST:PORT) when that is set.
+inline constexpr const char* HostServer = "download.noce.example";
+
+}  // namespace noce
