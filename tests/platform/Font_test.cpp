@@ -51,7 +51,7 @@ TEST_F(Font, TheBatchHasExactlyTwoLinesAndIsRewrittenEachTime) {
         {"C:\\Setup\\files", "C:\\Setup\\files\\", "C:\\Setup\\files\\"},
         {"C:\\Setup\\files\\", "C:\\Setup\\files\\", "C:\\Setup\\files\\"},
         {"", "\\", "\\"},
-        {"C:\\Setup\\Già", "C:\\Setup\\Già\\", "C:\\Setup\\Gi\xE0\\"},  // Windows-1252 on disk
+        {"C:\\Setup\\Già", "C:\\Setup\\Già\\", "C:\\Setup\\Gi\x85\\"},  // the console's code page on disk
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cartella);
