@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Installatore.h"
+#include "support/CartelleDiProva.h"
 #include "support/FileDiProva.h"
 #include "support/ServerNoce.h"
 
@@ -82,31 +83,15 @@ struct CicloReale {
     Variabile variabile;
 };
 
-// The folders people keep an installer in. The downloader gets its local
-// path unquoted and must take it as written; the font batch must name the
-// folder so that the command interpreter, reading it in the console's code
-// page, finds it.
-const char* const CartelleDiProva[] = {
-    "Programma di installazione",
-    "Users/Public/Scaricati Niccolò",   // the console's code page has ò
-    "Doppio  Spazio",                    // two blanks in a row
-    "Users/Public/L’archivio",          // ’ is Windows-1252's, not the console's
-    "Users/Дмитрий/Загрузки",          // beyond Windows-1252
-};
-
-std::string Lunga() {
-    std::string p = "Users/Public";
-    while (p.size() < 150) p += "/Una cartella dal nome lungo";
-    return p;
-}
-
 }  // namespace
 
+// The downloader gets its local path unquoted and must take it as written;
+// the font batch must name the folder so that the command interpreter,
+// reading it in the console's code page, finds it.
 TEST(CicloCompleto, FetchesEverythingUnpacksAndInstallsFromAnyFolder) {
-    std::vector<std::string> cartelle(std::begin(CartelleDiProva), std::end(CartelleDiProva));
-    cartelle.push_back(Lunga());
-    for (const auto& relativo : cartelle) {
+    for (std::string relativo : CartelleDiProva()) {
         SCOPED_TRACE(relativo);
+        std::replace(relativo.begin(), relativo.end(), '\\', '/');
         CicloReale c(relativo.c_str());
         ASSERT_GT(c.server.Porta(), 0);
 
