@@ -48,6 +48,19 @@ drive_nuovo() {
 SEGNO_PIENO=10
 punti_segno() { conta_colore "$1" $(($2 + 4)) $(($3 + 4)) 5 5 0,0,0; }
 
+# Rewrites the file version of a program's version resource, in its fixed
+# part (VS_FIXEDFILEINFO, found by its signature): versione_risorsa FILE
+# MAJOR MINOR REVISION.
+versione_risorsa() {
+    local file=$1 pos byte
+    pos=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' "$file" | head -n1 | cut -d: -f1)
+    [[ -n "$pos" ]] || fallito "no version resource in $file"
+    # dwFileVersionMS (major, minor) and dwFileVersionLS (revision, 0) come
+    # after the signature and the structure's own version, low word first.
+    byte=$(printf '\\x%02x' $(($3 & 255)) $(($3 >> 8)) $(($2 & 255)) $(($2 >> 8)) 0 0 $(($4 & 255)) $(($4 >> 8)))
+    printf "$byte" | dd of="$file" bs=1 seek=$((pos + 8)) conv=notrunc status=none
+}
+
 # The Windows version Wine reports to programs (win7, win10, winxp, ...).
 versione_wine() {
     wine reg add 'HKCU\Software\Wine' /v Version /d "$1" /f >/dev/null 2>&1 || fallito "cannot set Wine's version to $1"
