@@ -10,6 +10,9 @@ set -euo pipefail
 CONVERT=/usr/bin/convert   # ImageMagick itself, whatever else is on PATH
 IMPORT=/usr/bin/import
 TITOLO="NOCE Installazione 3.4"
+# The installer's folder below drive C:, as the host names it; a test may
+# set another before it sources this file.
+SETUP=${SETUP:-Setup}
 
 PROVA_TMP=$(mktemp -d "${TMPDIR:-/tmp}/noce-finestra.XXXXXX")
 export NOCE_DRIVE_C="$PROVA_TMP/drive_c"
@@ -42,9 +45,9 @@ pulisci() {
     for p in "$PID_INST" "$PID_SERVER" "$PID_XVFB"; do
         [[ -n "$p" ]] && ferma "$p"
     done
-    if ((rc != 0)) && [[ -f "$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" ]]; then
+    if ((rc != 0)) && [[ -f "$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" ]]; then
         echo "--- installation log" >&2
-        tr -d '\r' <"$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" | grep -v '^$' >&2 || true
+        tr -d '\r' <"$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" | grep -v '^$' >&2 || true
     fi
     if ((rc != 0)) && [[ -f "$PROVA_TMP/installatore.err" ]]; then
         echo "--- installer's standard error" >&2
@@ -119,8 +122,8 @@ avvia_server() {
 # settings as KEY=VALUE words (PlatformId, MajorVersion, MinorVersion,
 # BuildNumber, Administrator), written before the first start.
 prepara_drive() {
-    mkdir -p "$NOCE_DRIVE_C/Setup" "$NOCE_DRIVE_C/Windows"
-    cp "$NOCE_BUILD/NoceInstallazione" "$NOCE_DRIVE_C/Setup/"
+    mkdir -p "$NOCE_DRIVE_C/$SETUP" "$NOCE_DRIVE_C/Windows"
+    cp "$NOCE_BUILD/NoceInstallazione" "$NOCE_DRIVE_C/$SETUP/"
     if (($#)); then
         local ini="[Machine]"$'\r\n' kv
         for kv in PlatformId=2 MajorVersion=6 MinorVersion=1 BuildNumber=7601 Administrator=yes; do
@@ -135,7 +138,7 @@ prepara_drive() {
 # Starts the installer from C:\Setup and waits for its window; sets FIN
 # (window id) and FX, FY (the client area's top-left on the screen).
 avvia_installatore() {
-    (cd "$NOCE_DRIVE_C/Setup" && exec ./NoceInstallazione) >"$PROVA_TMP/installatore.out" 2>"$PROVA_TMP/installatore.err" &
+    (cd "$NOCE_DRIVE_C/$SETUP" && exec ./NoceInstallazione) >"$PROVA_TMP/installatore.out" 2>"$PROVA_TMP/installatore.err" &
     PID_INST=$!
     FIN=$(attendi_finestra "^$TITOLO\$" 10) || fallito "no window titled \"$TITOLO\""
     geometria "$FIN"
@@ -264,7 +267,7 @@ atteso_pixel() {
 
 # The installation log's records, one a line, without the date and time.
 log_record() {
-    tr -d '\r' <"$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" | grep -v '^$' | cut -d'|' -f3-
+    tr -d '\r' <"$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" | grep -v '^$' | cut -d'|' -f3-
 }
 
 # Checks a screenshot against a table on standard input, a region a line:

@@ -34,12 +34,12 @@ richiede_contenuto_win() {
 BORDO_X=3 BORDO_Y=22 BORDO_FONDO=3
 
 prepara_drive() {
-    mkdir -p "$NOCE_DRIVE_C/Setup"
-    cp "$NOCE_BUILD_WIN/NoceInstallazione.exe" "$NOCE_DRIVE_C/Setup/"
+    mkdir -p "$NOCE_DRIVE_C/$SETUP"
+    cp "$NOCE_BUILD_WIN/NoceInstallazione.exe" "$NOCE_DRIVE_C/$SETUP/"
 }
 # Drive C: is the prefix's: only what the installer made goes.
 drive_nuovo() {
-    rm -rf "$NOCE_DRIVE_C/Setup" "$NOCE_DRIVE_C/Noce"
+    rm -rf "$NOCE_DRIVE_C/$SETUP" "$NOCE_DRIVE_C/Noce"
     prepara_drive
 }
 
@@ -71,7 +71,7 @@ versione_wine() {
 # (window id), FX, FY (the client area's top-left on the screen) and
 # OX, OY (the window's).
 avvia_installatore() {
-    (cd "$NOCE_DRIVE_C/Setup" && exec wine NoceInstallazione.exe) >"$PROVA_TMP/installatore.out" \
+    (cd "$NOCE_DRIVE_C/$SETUP" && exec wine NoceInstallazione.exe) >"$PROVA_TMP/installatore.out" \
         2>"$PROVA_TMP/installatore.err" &
     PID_INST=$!
     FIN=$(attendi_finestra "^$TITOLO\$" 60) || fallito "no window titled \"$TITOLO\""
