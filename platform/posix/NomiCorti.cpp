@@ -25,7 +25,7 @@ namespace noce::posix {
 namespace {
 
 bool CarattereCorto(unsigned char c) {
-    return std::isalnum(c) || (c < 0x80 && std::strchr("$%'-_@~`!(){}^#&", c) && c != 0);
+    return c < 0x80 && (std::isalnum(c) || (c != 0 && std::strchr("$%'-_@~`!(){}^#&", c)));
 }
 
 // At most eight characters, a dot and three, none a short name cannot hold.
@@ -35,23 +35,22 @@ bool GiaCorto(const std::string& nome) {
     std::string est = punto == std::string::npos ? "" : nome.substr(punto + 1);
     if (base.empty() || base.size() > 8 || est.size() > 3 || est.find('.') != std::string::npos) return false;
     if (punto != std::string::npos && est.empty()) return false;
-    return std::all_of(base.begin(), base.end(), [](unsigned char c) { return c < 0x80 && CarattereCorto(c); }) &&
-           std::all_of(est.begin(), est.end(), [](unsigned char c) { return c < 0x80 && CarattereCorto(c); });
+    auto corti = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](unsigned char c) { return CarattereCorto(c); });
+    };
+    return corti(base) && corti(est);
 }
 
-// Upper case, blanks and dots out, a character outside ASCII (a whole UTF-8
-// sequence) or one a short name cannot hold as "_".
+// Upper case, blanks and dots out, a character a short name cannot hold
+// as "_".
 std::string Pulito(const std::string& s) {
     std::string r;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '.') continue;
-        if (c >= 0x80) {
-            while (i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
-            r += '_';
-        } else {
-            r += CarattereCorto(c) ? static_cast<char>(std::toupper(c)) : '_';
-        }
+        // A character outside ASCII is one "_" for its whole UTF-8 sequence.
+        while (c >= 0x80 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
+        r += CarattereCorto(c) ? static_cast<char>(std::toupper(c)) : '_';
     }
     return r;
 }
