@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -85,21 +83,17 @@ std::string Testa(HINTERNET r) {
     return DaLarga(testa);
 }
 
-// What the request's own thread hands to the thread that owns the fetch.
+// The request's own thread and the fetch's: the receiver is called by one
+// of them at a time, and never again once the fetch has stopped the request.
 struct Scambio {
+    std::mutex ricevente;
+    bool ferma = false;  // under `ricevente`: the fetch wants nothing more
     std::mutex m;
     std::condition_variable cv;
-    std::string testa;  // the status line and the headers, once they came
-    bool testaArrivata = false;
-    std::deque<std::vector<char>> dati;
-    std::size_t inCoda = 0;
-    bool fine = false;   // the request's thread is done with the request
-    std::string esito;   // its verdict: empty when the framing ended well
-    bool ferma = false;  // the owner wants nothing more
+    bool fine = false;  // the request's thread is done with the request
+    std::string esito;  // its verdict: empty when the framing ended well
 };
 
-// The most the request may read ahead of the disk.
-constexpr std::size_t MassimoInCoda = 8 << 20;
 // The headers WinHTTP keeps for a response (its own default on Windows):
 // a server that sends more is not one to fetch from.
 constexpr DWORD MassimoTestata = 64 * 1024;
@@ -108,83 +102,44 @@ constexpr DWORD MassimoTestata = 64 * 1024;
 constexpr auto Grazia = std::chrono::seconds(5);
 
 // The request, on a thread of its own: the data is read as it comes (what
-// is there, not a full buffer: Wine's read waits until its buffer fills),
-// so that the owner sees every byte and can stop the request at any time.
-void Trasferisci(HINTERNET r, Scambio& s) {
+// is there, not a full buffer: Wine's read waits until its buffer fills)
+// and handed to the receiver at once, so that every byte counts for the
+// limits and the fetch can stop the request at any time.
+void Trasferisci(HINTERNET r, Ricevente& ricevente, Scambio& s) {
     auto finisci = [&](std::string esito) {
         std::lock_guard<std::mutex> l(s.m);
         s.esito = std::move(esito);
         s.fine = true;
         s.cv.notify_all();
     };
+    // Hands something to the receiver; false once the fetch wants no more.
+    auto consegna = [&](const auto& azione) {
+        std::lock_guard<std::mutex> l(s.ricevente);
+        return !s.ferma && azione();
+    };
     if (!WinHttpSendRequest(r, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
         return finisci(Errore("invio della richiesta"));
     if (!WinHttpReceiveResponse(r, nullptr)) return finisci(Errore("risposta"));
-    {
-        std::string testa = Testa(r);
-        std::lock_guard<std::mutex> l(s.m);
-        s.testa = std::move(testa);
-        s.testaArrivata = true;
-        s.cv.notify_all();
-    }
+    const std::string testa = Testa(r);
+    const bool avanti = consegna([&] {
+        for (std::size_t i = 0; i < testa.size();) {
+            std::size_t fine = testa.find("\r\n", i);
+            fine = fine == std::string::npos ? testa.size() : fine + 2;
+            ricevente.Intestazione(std::string_view(testa).substr(i, fine - i));
+            i = fine;
+        }
+        return true;
+    });
+    if (!avanti) return finisci("interrotto");
+    std::vector<char> blocco(512 * 1024);
     for (;;) {
         DWORD disponibili = 0, letti = 0;
         if (!WinHttpQueryDataAvailable(r, &disponibili)) return finisci(Errore("ricezione"));
         if (disponibili == 0) return finisci("");
-        std::vector<char> blocco(std::min<DWORD>(disponibili, 512 * 1024));
-        if (!WinHttpReadData(r, blocco.data(), static_cast<DWORD>(blocco.size()), &letti))
+        if (!WinHttpReadData(r, blocco.data(), std::min<DWORD>(disponibili, static_cast<DWORD>(blocco.size())), &letti))
             return finisci(Errore("ricezione"));
         if (letti == 0) return finisci("");
-        blocco.resize(letti);
-        std::unique_lock<std::mutex> l(s.m);
-        s.cv.wait(l, [&] { return s.ferma || s.inCoda < MassimoInCoda; });
-        if (s.ferma) {
-            s.fine = true;
-            s.cv.notify_all();
-            return;
-        }
-        s.inCoda += letti;
-        s.dati.push_back(std::move(blocco));
-        s.cv.notify_all();
-    }
-}
-
-// Hands what the request brings to the receiver, and asks it at least once
-// a second whether to go on. Nothing when the receiver stopped the
-// transfer; else the request's verdict.
-std::optional<std::string> Consegna(Scambio& s, Ricevente& ricevente) {
-    std::unique_lock<std::mutex> l(s.m);
-    bool testaData = false;
-    for (;;) {
-        s.cv.wait_for(l, std::chrono::seconds(1),
-                      [&] { return s.fine || !s.dati.empty() || (s.testaArrivata && !testaData); });
-        if (s.testaArrivata && !testaData) {
-            testaData = true;
-            const std::string testa = s.testa;
-            l.unlock();
-            for (std::size_t i = 0; i < testa.size();) {
-                std::size_t fine = testa.find("\r\n", i);
-                fine = fine == std::string::npos ? testa.size() : fine + 2;
-                ricevente.Intestazione(std::string_view(testa).substr(i, fine - i));
-                i = fine;
-            }
-            l.lock();
-        }
-        while (!s.dati.empty()) {
-            std::vector<char> blocco = std::move(s.dati.front());
-            s.dati.pop_front();
-            s.inCoda -= blocco.size();
-            s.cv.notify_all();
-            l.unlock();
-            const bool avanti = ricevente.Dati(blocco.data(), blocco.size());
-            l.lock();
-            if (!avanti) return std::nullopt;
-        }
-        if (s.fine) return s.esito;
-        l.unlock();
-        const bool avanti = ricevente.Controlla();
-        l.lock();
-        if (!avanti) return std::nullopt;
+        if (!consegna([&] { return ricevente.Dati(blocco.data(), letti); })) return finisci("interrotto");
     }
 }
 
@@ -230,27 +185,41 @@ public:
             (!Aggiungi(richiesta.h, "Range: bytes=" + g.intervallo) || !Aggiungi(richiesta.h, "If-Range: " + g.seIntervallo)))
             return Errore("intestazioni");
 
+        // The limits are looked at here at least once a second, whatever
+        // the request's thread is waiting for.
         auto scambio = std::make_shared<Scambio>();
-        std::thread lavoro([scambio, h = richiesta.h] { Trasferisci(h, *scambio); });
-        if (auto esito = Consegna(*scambio, ricevente)) {
-            lavoro.join();
-            return *esito;
+        std::thread lavoro([scambio, h = richiesta.h, &ricevente] { Trasferisci(h, ricevente, *scambio); });
+        std::unique_lock<std::mutex> l(scambio->m);
+        while (!scambio->cv.wait_for(l, std::chrono::seconds(1), [&] { return scambio->fine; })) {
+            l.unlock();
+            std::unique_lock<std::mutex> r(scambio->ricevente);
+            if (!ricevente.Controlla()) {
+                scambio->ferma = true;
+                r.unlock();
+                return Ferma(richiesta, lavoro, *scambio);
+            }
+            r.unlock();
+            l.lock();
         }
-        // Stopped: closing the request ends whatever call of it is waiting.
-        {
-            std::lock_guard<std::mutex> l(scambio->m);
-            scambio->ferma = true;
-            scambio->cv.notify_all();
-        }
+        l.unlock();
+        lavoro.join();
+        return scambio->esito;
+    }
+
+    bool VedeUltimoChunk() const override { return false; }
+    bool Bloccato() const override { return bloccato_; }
+
+private:
+    // Closing the request ends whatever call of it is waiting; one that
+    // goes on regardless is left to end with the process.
+    std::string Ferma(Internet& richiesta, std::thread& lavoro, Scambio& scambio) {
         WinHttpCloseHandle(richiesta.h);
         richiesta.h = nullptr;
-        std::unique_lock<std::mutex> l(scambio->m);
-        if (scambio->cv.wait_for(l, Grazia, [&] { return scambio->fine; })) {
+        std::unique_lock<std::mutex> l(scambio.m);
+        if (scambio.cv.wait_for(l, Grazia, [&] { return scambio.fine; })) {
             l.unlock();
             lavoro.join();
         } else {
-            // It goes on reading regardless; it ends with the process, and
-            // no further request is made beside it.
             l.unlock();
             lavoro.detach();
             bloccato_ = true;
@@ -258,10 +227,6 @@ public:
         return "interrotto";
     }
 
-    bool VedeUltimoChunk() const override { return false; }
-    bool Bloccato() const override { return bloccato_; }
-
-private:
     const LogScarico& log_;
     Internet sessione_;
     bool detto_ = false;
