@@ -152,7 +152,7 @@ bool AttendiProgramma(std::int64_t processo, std::uint32_t ms = SenzaLimite);
 // True once a program started with AvviaProgramma has ended, and for an
 // identifier it never gave.
 bool ProgrammaTerminato(std::int64_t processo);
-// Starts a command line (CreateProcessA) and waits for it without time-out.
+// Starts a command line (CreateProcess) and waits for it without time-out.
 // Returns false, at once, when nothing could be started.
 bool AvviaEAttendi(const std::string& riga);
 
