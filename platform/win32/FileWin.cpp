@@ -95,4 +95,16 @@ void SostituisciFileWin(const std::wstring& destinazione, const std::function<vo
     });
 }
 
+std::wstring FileEseguibile() {
+    std::wstring percorso(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, percorso.data(), static_cast<DWORD>(percorso.size()));
+        if (n < percorso.size()) {
+            percorso.resize(n);
+            return percorso;
+        }
+        percorso.resize(percorso.size() * 2);
+    }
+}
+
 }  // namespace noce::win32

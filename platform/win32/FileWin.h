@@ -54,4 +54,7 @@ void SostituisciFileWin(const std::wstring& destinazione, const std::function<vo
 // `crea` makes the temporary file it is given, and throws when it cannot.
 void SostituisciConNome(const std::wstring& destinazione, const std::function<void(const std::wstring&)>& crea);
 
+// The running program's own file, however long its path.
+std::wstring FileEseguibile();
+
 }  // namespace noce::win32
