@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Accessibilita.h"
+#include "Fuoco.h"
 #include "Geometria.h"
 
 namespace noce {
@@ -14,12 +16,13 @@ struct Aggiornamento {
     std::optional<std::string> titolo;  // the window's new caption
     bool tutto = false;                 // the whole client area: the background changed
     std::vector<Rettangolo> danni;      // the places to repaint, client pixels
+    std::vector<Annuncio> annunci;      // what to tell assistive tools
 };
 
 class Ridisegno {
 public:
     // Takes the first look: what the window shows now counts as on screen.
-    Ridisegno(const frmPrincipale& form, const Geometria& geometria);
+    Ridisegno(const frmPrincipale& form, const Geometria& geometria, const Fuoco& fuoco);
 
     // Compares the window with the last look and takes a new one.
     Aggiornamento Confronta();
@@ -30,6 +33,7 @@ private:
         Rettangolo posto;  // uncut: the strip moving under its frame changes only this
         Rettangolo visibile;
         bool Enabled = false, Trasparente = false, Value = false;
+        bool segnoFuoco = false;
         std::string Caption;
         Carattere Font;
         Colore ForeColor, BackColor;
@@ -39,10 +43,12 @@ private:
         std::vector<std::string> Elementi;
         bool operator==(const Aspetto&) const = default;
     };
-    Aspetto Fotografa(const Controllo& c) const;
+    Aspetto Fotografa(const Controllo& c, const Controllo* segnato) const;
+    const Controllo* Segnato() const;
 
     const frmPrincipale& form_;
     const Geometria& geometria_;
+    const Fuoco& fuoco_;
     std::vector<Aspetto> visti_;  // in the order of Geometria::Controlli
     std::string titolo_;
     Colore sfondo_;

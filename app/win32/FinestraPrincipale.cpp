@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Accessibile.h"
 #include "Decodifica.h"
+#include "Densita.h"
 #include "Fatale.h"
 #include "platform/win32/Unicode.h"
 #include "Pittura.h"
@@ -46,31 +48,45 @@ void FineImmediata() {
     std::_Exit(0);
 }
 
-SIZE FinestraPrincipale::Esterno(int larghezza, int altezza) {
-    RECT r{0, 0, larghezza, altezza};
-    AdjustWindowRectEx(&r, Stile, FALSE, StileEsteso);
+SIZE FinestraPrincipale::Esterno() const {
+    const Rettangolo area = comportamento_.Area();
+    const RECT r = EsternoAlDpi({0, 0, area.w, area.h}, Stile, StileEsteso, comportamento_.Dpi());
     return {r.right - r.left, r.bottom - r.top};
 }
 
 FinestraPrincipale::FinestraPrincipale(frmPrincipale& form, ComportamentoFinestra& comportamento)
     : form_(form), comportamento_(comportamento) {
     RegistraClasse(&Procedura);
-    const Rettangolo area = comportamento_.Area();
-    const SIZE esterno = Esterno(area.w, area.h);
+    hwnd_ = CreateWindowExW(StileEsteso, NomeClasse, Larga(form_.Caption).c_str(), Stile, CW_USEDEFAULT, 0,
+                            CW_USEDEFAULT, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd_) FataleWin("CreateWindowExW");
+    accessibile_ = std::make_unique<Accessibile>(hwnd_, comportamento_, [this](const Aggiornamento& a) { Ridipingi(a); });
+
+    // Laid out at the density of the display it appeared on, and centred there.
+    Ridipingi(comportamento_.Densita(DpiFinestra(hwnd_)));
+    const SIZE esterno = Esterno();
+    MONITORINFO schermo{};
+    schermo.cbSize = sizeof schermo;
     RECT lavoro{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &lavoro, 0);
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &schermo)) lavoro = schermo.rcWork;
     const int x = lavoro.left + (lavoro.right - lavoro.left - esterno.cx) / 2;
     const int y = lavoro.top + (lavoro.bottom - lavoro.top - esterno.cy) / 2;
-    hwnd_ = CreateWindowExW(StileEsteso, NomeClasse, Larga(form_.Caption).c_str(), Stile, x, y, esterno.cx,
-                            esterno.cy, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    if (!hwnd_) FataleWin("CreateWindowExW");
+    SetWindowPos(hwnd_, nullptr, x, y, esterno.cx, esterno.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    PreparaTela();
+}
 
+FinestraPrincipale::~FinestraPrincipale() = default;
+
+void FinestraPrincipale::PreparaTela() {
+    const Rettangolo area = comportamento_.Area();
     HDC schermo = GetDC(hwnd_);
-    memoria_ = CreateCompatibleDC(schermo);
+    if (!memoria_) memoria_ = CreateCompatibleDC(schermo);
     HBITMAP tela = CreateCompatibleBitmap(schermo, area.w, area.h);
     ReleaseDC(hwnd_, schermo);
     if (!memoria_ || !tela) FataleWin("creating the paint buffer");
     SelectObject(memoria_, tela);
+    if (tela_) DeleteObject(tela_);
+    tela_ = tela;
 }
 
 void FinestraPrincipale::Mostra() {
@@ -81,6 +97,7 @@ void FinestraPrincipale::Mostra() {
 
 void FinestraPrincipale::Ridipingi(const Aggiornamento& a) {
     if (a.titolo) SetWindowTextW(hwnd_, Larga(*a.titolo).c_str());
+    accessibile_->Annuncia(a.annunci);
     if (a.tutto) InvalidateRect(hwnd_, nullptr, FALSE);
     for (const Rettangolo& r : a.danni) {
         const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
@@ -112,6 +129,25 @@ void FinestraPrincipale::MostraCursore(int x, int y) {
     // The design's hand stands for the system's own hand pointer.
     const bool mano = comportamento_.CursoreIn(x, y).immagine != nullptr;
     SetCursor(LoadCursorA(nullptr, mano ? IDC_HAND : IDC_ARROW));
+}
+
+bool FinestraPrincipale::Tastiera(WPARAM tasto, LPARAM l) {
+    Tasto t;
+    switch (tasto) {
+    case VK_TAB: t = GetKeyState(VK_SHIFT) < 0 ? Tasto::TabIndietro : Tasto::Tab; break;
+    case VK_LEFT: t = Tasto::Sinistra; break;
+    case VK_RIGHT: t = Tasto::Destra; break;
+    case VK_UP: t = Tasto::Su; break;
+    case VK_DOWN: t = Tasto::Giu; break;
+    case VK_SPACE: t = Tasto::Spazio; break;
+    case VK_RETURN: t = Tasto::Invio; break;
+    default: return false;
+    }
+    // A button held down is pressed once, as Windows' own buttons are; the
+    // focus may run on.
+    const bool ripetuto = (l & (1L << 30)) != 0;
+    if (!ripetuto || (t != Tasto::Spazio && t != Tasto::Invio)) Ridipingi(comportamento_.Tastiera(t));
+    return true;
 }
 
 LRESULT CALLBACK FinestraPrincipale::Procedura(HWND hwnd, UINT messaggio, WPARAM w, LPARAM l) {
@@ -158,6 +194,24 @@ LRESULT FinestraPrincipale::Messaggio(UINT messaggio, WPARAM w, LPARAM l) {
         // A tick already queued when its timer was stopped.
         if (i >= armato_.size() || !armato_[i]) return 0;
         Ridipingi(comportamento_.Scatto(static_cast<Orologio>(i)));
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (Tastiera(w, l)) return 0;
+        break;
+    case WM_SETFOCUS: accessibile_->FuocoAllaFinestra(); break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) == OBJID_CLIENT) return accessibile_->Servi(w);
+        break;
+    case WM_DPICHANGED: {
+        // Moved to a display of another density: laid out again there, in
+        // the place Windows suggests.
+        const RECT* consigliato = reinterpret_cast<const RECT*>(l);
+        Ridipingi(comportamento_.Densita(LOWORD(w)));
+        PreparaTela();
+        const SIZE esterno = Esterno();
+        SetWindowPos(hwnd_, nullptr, consigliato->left, consigliato->top, esterno.cx, esterno.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_CLOSE: FineImmediata();
