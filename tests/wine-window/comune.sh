@@ -84,3 +84,46 @@ attiva_finestra() {
 testi_finestra() {
     wine "$NOCE_BUILD_WIN/tests/wine-window/testi-finestra.exe" "$1" 2>/dev/null | tr -d '\r'
 }
+
+# ---- The keyboard (tests/window/comune.sh), on Windows' terms ----
+
+# A box gets the keyboard once it is active.
+conferma_riquadro() {
+    attiva_finestra "$1"
+    premi_tasto "$1" Return
+}
+
+# The page's handler starts maximised with the focus, and may take it
+# while it starts and ends; a click on the title bar brings the keyboard
+# back once it stays.
+torna_alla_finestra() {
+    local i
+    for ((i = 0; i < 10; i++)); do
+        attiva_finestra "$FIN"
+        sleep 0.5
+        [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$FIN" ]] && return 0
+    done
+    fallito "the installer's window does not get the keyboard back"
+}
+
+# A Windows program that writes its arguments where NOCE_ECO_FILE says,
+# found before the system's rundll32.exe in the installer's folder.
+prepara_aiuto_finto() {
+    local eco="$NOCE_BUILD_WIN/tests/win32/eco.exe"
+    [[ -f "$eco" ]] || fallito "no $eco: build build-win"
+    cp "$eco" "$NOCE_DRIVE_C/Setup/rundll32.exe"
+    export NOCE_ECO_FILE='C:\aiuto.txt'
+}
+aiuto_aperto() { tr '\0' '\n' <"$NOCE_DRIVE_C/aiuto.txt" 2>/dev/null; }
+
+# Without administrator rights on Windows 7: Wine's IsNTAdmin always finds
+# them, so an advpack.dll of the tests' own, beside the installer and
+# loaded before Wine's, says no.
+prepara_rifiutato() {
+    local advpack="$NOCE_BUILD_WIN/tests/wine-window/rifiutato/advpack.dll"
+    [[ -f "$advpack" ]] || fallito "no $advpack: build build-win"
+    drive_nuovo
+    cp "$advpack" "$NOCE_DRIVE_C/Setup/"
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;advpack=n,b"
+    versione_wine win7
+}
