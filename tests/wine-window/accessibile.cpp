@@ -4,7 +4,7 @@
 //                                          child: id|role|states|name|x,y,w,h
 //   accessibile.exe ascolta TITLE SECONDS  the window's events until it closes
 //                                          or time runs out: event|id|name, the
-//                                          name read when the event came
+//                                          name read just after the event came
 //   accessibile.exe azione TITLE ID        the child's default action
 // One a line, in UTF-8. Exit status 0, 1 when the window or its object is
 // missing, 2 for a wrong command line.
@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 namespace {
@@ -84,19 +85,16 @@ const char* Evento(DWORD e) {
 
 HWND finestra = nullptr;
 
+struct Arrivato {
+    DWORD evento;
+    LONG figlio;
+};
+std::deque<Arrivato> arrivati;
+
+// Only noted here: Wine delivers an event while the window's thread waits,
+// so a call back into that thread from here would wait on it in turn.
 void CALLBACK SuEvento(HWINEVENTHOOK, DWORD evento, HWND hwnd, LONG oggetto, LONG figlio, DWORD, DWORD) {
-    const char* nome = Evento(evento);
-    if (hwnd != finestra || oggetto != OBJID_CLIENT || !nome) return;
-    IAccessible* a = nullptr;
-    VARIANT v;
-    VariantInit(&v);
-    std::string testo;
-    if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, oggetto, figlio, &a, &v)) && a) {
-        testo = Nome(a, v.vt == VT_I4 ? v.lVal : CHILDID_SELF);
-        a->Release();
-    }
-    std::printf("%s|%ld|%s\n", nome, static_cast<long>(figlio), testo.c_str());
-    std::fflush(stdout);
+    if (hwnd == finestra && oggetto == OBJID_CLIENT && Evento(evento)) arrivati.push_back({evento, figlio});
 }
 
 int Leggi(IAccessible* a) {
@@ -122,7 +120,14 @@ int Leggi(IAccessible* a) {
 int Ascolta(DWORD secondi) {
     DWORD processo = 0;
     GetWindowThreadProcessId(finestra, &processo);
-    if (!SetWinEventHook(EVENT_MIN, 0x8019, nullptr, SuEvento, processo, 0, WINEVENT_OUTOFCONTEXT)) return 1;
+    IAccessible* a = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(finestra, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&a))) ||
+        !a)
+        return 1;
+    if (!SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, SuEvento, processo, 0, WINEVENT_OUTOFCONTEXT) ||
+        !SetWinEventHook(EVENT_OBJECT_SHOW, 0x8019, nullptr, SuEvento, processo, 0, WINEVENT_OUTOFCONTEXT))
+        return 1;
     std::printf("listening\n");
     std::fflush(stdout);
     const DWORD fine = GetTickCount() + secondi * 1000;
@@ -130,6 +135,12 @@ int Ascolta(DWORD secondi) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        while (!arrivati.empty()) {
+            const Arrivato e = arrivati.front();
+            arrivati.pop_front();
+            std::printf("%s|%ld|%s\n", Evento(e.evento), static_cast<long>(e.figlio), Nome(a, e.figlio).c_str());
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

@@ -87,24 +87,27 @@ testi_finestra() {
 
 # ---- The keyboard (tests/window/comune.sh), on Windows' terms ----
 
+# A window given the keyboard by clicks on its title bar until it keeps
+# it: another program may take it while it starts and ends, and a tool
+# listening to the window's events slows each change of the focus.
+da_tastiera() {
+    local i
+    for ((i = 0; i < 10; i++)); do
+        attiva_finestra "$1"
+        sleep 0.5
+        [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]] && return 0
+    done
+    fallito "window $1 does not get the keyboard"
+}
+
 # A box gets the keyboard once it is active.
 conferma_riquadro() {
-    attiva_finestra "$1"
+    da_tastiera "$1"
     premi_tasto "$1" Return
 }
 
-# The page's handler starts maximised with the focus, and may take it
-# while it starts and ends; a click on the title bar brings the keyboard
-# back once it stays.
-torna_alla_finestra() {
-    local i
-    for ((i = 0; i < 10; i++)); do
-        attiva_finestra "$FIN"
-        sleep 0.5
-        [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$FIN" ]] && return 0
-    done
-    fallito "the installer's window does not get the keyboard back"
-}
+# The page's handler starts maximised with the focus.
+torna_alla_finestra() { da_tastiera "$FIN"; }
 
 # A Windows program that writes its arguments where NOCE_ECO_FILE says,
 # found before the system's rundll32.exe in the installer's folder.
@@ -127,3 +130,8 @@ prepara_rifiutato() {
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;advpack=n,b"
     versione_wine win7
 }
+
+# What a screen reader reads of the installer's window (accessibile.exe):
+# its client area, then its elements, one a line: id|role|states|name|x,y,w,h.
+ACCESSIBILE="$NOCE_BUILD_WIN/tests/wine-window/accessibile.exe"
+leggi_accessibile() { wine "$ACCESSIBILE" leggi "$TITOLO" 2>/dev/null | tr -d '\r'; }
