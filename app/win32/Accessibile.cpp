@@ -294,7 +294,9 @@ HRESULT Accessibile::accLocation(long* x, long* y, long* w, long* h, VARIANT fig
     *x = *y = *w = *h = 0;
     const int i = Indice(figlio);
     if (i < 0) return E_INVALIDARG;
-    Rettangolo r = comportamento_.Area();
+    RECT cliente{};
+    GetClientRect(finestra_, &cliente);
+    Rettangolo r{0, 0, cliente.right, cliente.bottom};
     if (i > 0) r = comportamento_.Elementi()[static_cast<std::size_t>(i - 1)].posto;
     if (r.Vuoto()) return S_FALSE;
     POINT p{r.x, r.y};

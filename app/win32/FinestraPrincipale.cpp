@@ -49,9 +49,24 @@ void FineImmediata() {
 }
 
 SIZE FinestraPrincipale::Esterno() const {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void FinestraPrincipale::Disponi(int x, int y) {
     const Rettangolo area = comportamento_.Area();
     const RECT r = EsternoAlDpi({0, 0, area.w, area.h}, Stile, StileEsteso, comportamento_.Dpi());
-    return {r.right - r.left, r.bottom - r.top};
+    SetWindowPos(hwnd_, nullptr, x, y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the system draws the frame at another density than the one
+    // asked for (per-monitor awareness before Windows 10 1703, Wine), the
+    // frame it did draw is what the client area is measured against.
+    RECT fuori{}, dentro{};
+    GetWindowRect(hwnd_, &fuori);
+    GetClientRect(hwnd_, &dentro);
+    if (dentro.right == area.w && dentro.bottom == area.h) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, fuori.right - fuori.left + area.w - dentro.right,
+                 fuori.bottom - fuori.top + area.h - dentro.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 FinestraPrincipale::FinestraPrincipale(frmPrincipale& form, ComportamentoFinestra& comportamento)
@@ -64,14 +79,15 @@ FinestraPrincipale::FinestraPrincipale(frmPrincipale& form, ComportamentoFinestr
 
     // Laid out at the density of the display it appeared on, and centred there.
     Ridipingi(comportamento_.Densita(DpiFinestra(hwnd_)));
+    Disponi(0, 0);
     const SIZE esterno = Esterno();
     MONITORINFO schermo{};
     schermo.cbSize = sizeof schermo;
     RECT lavoro{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &schermo)) lavoro = schermo.rcWork;
-    const int x = lavoro.left + (lavoro.right - lavoro.left - esterno.cx) / 2;
-    const int y = lavoro.top + (lavoro.bottom - lavoro.top - esterno.cy) / 2;
-    SetWindowPos(hwnd_, nullptr, x, y, esterno.cx, esterno.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, lavoro.left + (lavoro.right - lavoro.left - esterno.cx) / 2,
+                 lavoro.top + (lavoro.bottom - lavoro.top - esterno.cy) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PreparaTela();
 }
 
@@ -209,9 +225,7 @@ LRESULT FinestraPrincipale::Messaggio(UINT messaggio, WPARAM w, LPARAM l) {
         const RECT* consigliato = reinterpret_cast<const RECT*>(l);
         Ridipingi(comportamento_.Densita(LOWORD(w)));
         PreparaTela();
-        const SIZE esterno = Esterno();
-        SetWindowPos(hwnd_, nullptr, consigliato->left, consigliato->top, esterno.cx, esterno.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        Disponi(consigliato->left, consigliato->top);
         return 0;
     }
     case WM_CLOSE: FineImmediata();

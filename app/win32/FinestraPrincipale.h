@@ -26,7 +26,7 @@ public:
     FinestraPrincipale& operator=(const FinestraPrincipale&) = delete;
 
     HWND Handle() const { return hwnd_; }
-    // The window's outer size, frame and title bar included, at its density.
+    // The window's outer size, frame and title bar included.
     SIZE Esterno() const;
 
     // Shows it, activated, and paints it before returning.
@@ -42,6 +42,8 @@ private:
     LRESULT Messaggio(UINT messaggio, WPARAM w, LPARAM l);
     void Dipingi();
     void MostraCursore(int x, int y);
+    // Places it with the client area its layout takes at its density.
+    void Disponi(int x, int y);
     // A paint buffer the size of the client area at its density.
     void PreparaTela();
     // The window's keys; false for any other.
