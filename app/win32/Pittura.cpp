@@ -2,9 +2,9 @@
 #include "Pittura.h"
 
 #include <uxtheme.h>
+#include <vssym32.h>
 
 #include <algorithm>
-#include <vssym32.h>
 
 #include "Caratteri.h"
 #include "Decodifica.h"

@@ -100,10 +100,20 @@ da_tastiera() {
     fallito "window $1 does not get the keyboard"
 }
 
-# A box gets the keyboard once it is active.
+# A box gets the keyboard once it is active; while a tool listens to the
+# window's events Wine may hand it on a moment later, so Return is pressed
+# again until the box goes (the window under it is disabled meanwhile).
 conferma_riquadro() {
-    da_tastiera "$1"
-    premi_tasto "$1" Return
+    local i j
+    for ((i = 0; i < 5; i++)); do
+        da_tastiera "$1"
+        premi_tasto "$1" Return
+        for ((j = 0; j < 30; j++)); do
+            xwininfo -id "$1" >/dev/null 2>&1 || return 0
+            sleep 0.1
+        done
+    done
+    fallito "the box does not take Return"
 }
 
 # The page's handler starts maximised with the focus.
