@@ -22,9 +22,7 @@ ComportamentoFinestra::ComportamentoFinestra(frmPrincipale& form, TimerPeriodici
 
 Aggiornamento ComportamentoFinestra::Aggiorna() {
     orologi_.Allinea();
-    Aggiornamento a = ridisegno_.Confronta();
-    a.annunci = accessibilita_.Confronta();
-    return a;
+    return ridisegno_.Confronta();
 }
 
 Aggiornamento ComportamentoFinestra::Densita(int dpi) {

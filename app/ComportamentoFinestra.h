@@ -1,8 +1,8 @@
 #pragma once
 // The window's behaviour as a view meets it: the mouse and the keyboard
-// routed to the handlers, the timers armed, what to repaint and announce
-// after each event, the layout to paint at the display's density, the
-// focus to mark and the pointer to show. Interfaccia.h says how a view
+// routed to the handlers, the timers armed, what to repaint after each
+// event, the layout to paint at the display's density, the focus to mark,
+// the pointer to show, and what assistive tools are told. Interfaccia.h says how a view
 // uses it.
 #include <string>
 #include <vector>
@@ -67,9 +67,12 @@ public:
     // The control to draw the focus mark in, or nullptr.
     const Controllo* SegnoFuoco() const { return fuoco_.Segnato() ? fuoco_.Attuale() : nullptr; }
 
-    // ---- Assistive tools: the elements, whose places in this list
-    // Aggiornamento::annunci names.
+    // ---- Assistive tools. The elements, always the same in the same order,
+    // and what changed among them since the last call: a view that speaks
+    // to assistive tools asks after each event, one that does not never
+    // pays for it.
     std::vector<Elemento> Elementi() const { return accessibilita_.Elementi(); }
+    std::vector<Annuncio> Annunci() { return accessibilita_.Confronta(); }
 
 private:
     void Clic(Controllo* c);

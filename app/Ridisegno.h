@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Accessibilita.h"
 #include "Fuoco.h"
 #include "Geometria.h"
 
@@ -16,7 +15,6 @@ struct Aggiornamento {
     std::optional<std::string> titolo;  // the window's new caption
     bool tutto = false;                 // the whole client area: the background changed
     std::vector<Rettangolo> danni;      // the places to repaint, client pixels
-    std::vector<Annuncio> annunci;      // what to tell assistive tools
 };
 
 class Ridisegno {

@@ -113,7 +113,8 @@ void FinestraPrincipale::Mostra() {
 
 void FinestraPrincipale::Ridipingi(const Aggiornamento& a) {
     if (a.titolo) SetWindowTextW(hwnd_, Larga(*a.titolo).c_str());
-    accessibile_->Annuncia(a.annunci);
+    // Only while a tool listens: the strip repaints 40 times a second.
+    if (IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE)) accessibile_->Annuncia(comportamento_.Annunci());
     if (a.tutto) InvalidateRect(hwnd_, nullptr, FALSE);
     for (const Rettangolo& r : a.danni) {
         const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};

@@ -325,7 +325,8 @@ TEST_F(LettoreSchermo, WhatChangesIsAnnouncedOnceInReadingOrderWithTheFocusLast)
     };
     for (const Passo& p : passi) {
         SCOPED_TRACE(p.cosa);
-        EXPECT_EQ(p.evento().annunci, p.annunci);
+        p.evento();
+        EXPECT_EQ(c->Annunci(), p.annunci);
     }
 }
 
