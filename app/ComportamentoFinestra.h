@@ -2,8 +2,8 @@
 // The window's behaviour as a view meets it: the mouse and the keyboard
 // routed to the handlers, the timers armed, what to repaint after each
 // event, the layout to paint at the display's density, the focus to mark,
-// the pointer to show, and what assistive tools are told. Interfaccia.h says how a view
-// uses it.
+// the pointer to show, and what assistive tools are told. Interfaccia.h
+// says how a view uses it.
 #include <string>
 #include <vector>
 
