@@ -25,8 +25,12 @@
 
 namespace noce::prova::firme {
 
+// Each answer says it closes its connection, and does: WinHTTP would keep
+// one open until its request object goes, and with it the count of
+// requests, and Wine's sends a next request on one closed unannounced.
 inline std::string Ok(const std::string& corpo) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corpo.size()) + "\r\nConnection: close\r\n\r\n" +
+           corpo;
 }
 
 inline std::string Sostituisci(std::string s, const std::string& da, const std::string& a) {
@@ -69,7 +73,7 @@ void BootstrapRifiuta() {
          nonValida + "il contenuto non corrisponde alla firma"},
         {"corpo troncato", {{Ok(programma.substr(0, programma.size() - 1))}, {Ok(buona)}}, finoAllaVerifica,
          nonValida + "il contenuto non corrisponde alla firma"},
-        {"firma mancante", {{Ok(programma)}, {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}}, finoAllaFirma,
+        {"firma mancante", {{Ok(programma)}, {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}}, finoAllaFirma,
          "-2147221100.84 scaricatore.exe.minisig: Il server ha risposto 404 Not Found"},
         {"un'altra chiave", {{Ok(programma)}, {Ok(Firmatario{.chiave = &altra}.Firma(programma, "scaricatore.exe"))}},
          finoAllaVerifica,
@@ -96,8 +100,6 @@ void BootstrapRifiuta() {
         SCOPED_TRACE(c.nome);
         Cancella(Inst::Marca());
         Inst inst;
-        // Each answer closes its connection: WinHTTP would keep one open
-        // until its request object goes, and the count of requests with it.
         std::vector<Risposta> risposte = c.risposte;
         for (auto& r : risposte) r.chiudiDopo = true;
         ServerGrezzo server(risposte);
