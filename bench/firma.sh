@@ -3,7 +3,7 @@
 # installer checks a kept one (download/FileConservato.cpp, built here
 # against BUILD's libraries), side by side with `minisign -Vm` on the same
 # file and key, in one run, alternately, the file in the page cache for
-# both. Target: ours at most 1.1 times minisign's median wall time.
+# both. Target: ours at most 1.1 times minisign's median time.
 #   bench/firma.sh [BUILD] [RUNS]
 set -euo pipefail
 qui=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +12,9 @@ ripetizioni=${2:-7}
 for p in "$build/firma/demo.key" "$build/firma/demo.pub" "$build/app/libnoce_core.a"; do
     [[ -e $p ]] || { echo "missing $p: build $build first" >&2; exit 1; }
 done
-command -v minisign >/dev/null || { echo "missing minisign" >&2; exit 1; }
+for p in minisign /usr/bin/time; do
+    command -v "$p" >/dev/null || { echo "missing $p" >&2; exit 1; }
+done
 lavoro=$(mktemp -d "${TMPDIR:-/tmp}/noce-bench-firma.XXXXXX")
 trap 'rm -rf "$lavoro"' EXIT
 
@@ -28,24 +30,25 @@ head -c $((200 * 1024 * 1024)) /dev/urandom >"$file"
 minisign -S -s "$build/firma/demo.key" -m "$file" -t "timestamp:0"$'\t'"file:FulcroNoceFiles.zip"$'\t'"hashed" >/dev/null
 cat "$file" >/dev/null
 
-adesso() { date +%s.%N; }
+# "wall cpu" seconds of one run; CPU time (user + system) is the steadier
+# figure on a loaded machine, wall time what a person waits.
 misura() {
-    local t0 t1
-    t0=$(adesso)
-    "$@" >/dev/null 2>"$lavoro/errori" || { echo "failed: $* ($(cat "$lavoro/errori"))" >&2; exit 1; }
-    t1=$(adesso)
-    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", b - a }'
+    /usr/bin/time -f '%e %U %S' -o "$lavoro/tempo" "$@" >/dev/null 2>"$lavoro/errori" ||
+        { echo "failed: $* ($(cat "$lavoro/errori"))" >&2; exit 1; }
+    awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$lavoro/tempo"
 }
-mediana() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 for ((i = 0; i < ripetizioni; i++)); do
     misura "$lavoro/verifica-firma" "$file" FulcroNoceFiles.zip >>"$lavoro/nostro"
     misura minisign -Vm "$file" -p "$build/firma/demo.pub" -q >>"$lavoro/minisign"
 done
-nostro=$(mediana "$lavoro/nostro")
-loro=$(mediana "$lavoro/minisign")
-echo "== 200 MiB checked against its signature ($ripetizioni runs each, median wall time)"
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'installer (kept file)  %7.3f s\n' "$nostro"
-printf 'minisign -Vm           %7.3f s\n' "$loro"
-printf 'ratio                  %7.3f    (target <= 1.10)\n' "$(awk -v a="$nostro" -v b="$loro" 'BEGIN { print a / b }')"
+echo "== 200 MiB checked against its signature ($ripetizioni runs each, medians)"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+for f in nostro minisign; do
+    printf '%-22s wall %6.3f s  cpu %6.3f s\n' "$([[ $f == nostro ]] && echo "installer (kept file)" || echo "minisign -Vm")" \
+        "$(cut -d' ' -f1 "$lavoro/$f" | mediana)" "$(cut -d' ' -f2 "$lavoro/$f" | mediana)"
+done
+awk -v a="$(cut -d' ' -f1 "$lavoro/nostro" | mediana)" -v b="$(cut -d' ' -f1 "$lavoro/minisign" | mediana)" \
+    -v c="$(cut -d' ' -f2 "$lavoro/nostro" | mediana)" -v d="$(cut -d' ' -f2 "$lavoro/minisign" | mediana)" \
+    'BEGIN { printf "ratio                  wall %6.3f    cpu %6.3f    (target <= 1.10)\n", a / b, c / d }'
