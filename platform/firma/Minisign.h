@@ -11,8 +11,9 @@
 
 namespace noce::firma {
 
-// The most a signature file may take. minisign's own comments are bounded
-// at 1 KiB each; a body past this is no signature, and is never read whole.
+// The most a signature file may take. minisign writes about 300 bytes with
+// its default comments; one past this (a trusted comment of kilobytes) is
+// refused, and a body past it is never read whole.
 inline constexpr std::size_t MassimoFirma = 4096;
 
 using IdChiave = std::array<unsigned char, 8>;

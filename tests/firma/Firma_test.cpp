@@ -13,13 +13,6 @@ namespace {
 
 const std::string Contenuto = std::string("MZ\x90\0", 4) + std::string(300000, 'n') + "fine";
 
-std::string Sostituisci(std::string s, const std::string& da, const std::string& a) {
-    std::size_t i = s.find(da);
-    EXPECT_NE(i, std::string::npos) << da;
-    if (i != std::string::npos) s.replace(i, da.size(), a);
-    return s;
-}
-
 std::string CrLf(std::string s) {
     for (std::size_t i = 0; (i = s.find('\n', i)) != std::string::npos; i += 2) s.insert(i, "\r");
     return s;

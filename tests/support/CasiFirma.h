@@ -33,13 +33,6 @@ inline std::string Ok(const std::string& corpo) {
            corpo;
 }
 
-inline std::string Sostituisci(std::string s, const std::string& da, const std::string& a) {
-    std::size_t i = s.find(da);
-    EXPECT_NE(i, std::string::npos) << da;
-    if (i != std::string::npos) s.replace(i, da.size(), a);
-    return s;
-}
-
 inline std::string Altera(std::string s) {
     s[s.size() / 2] ^= 0x20;
     return s;

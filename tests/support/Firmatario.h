@@ -3,6 +3,7 @@
 // with the build's demo key (NOCE_CHIAVE_SEGRETA_PROVA, minisign's
 // unencrypted secret key file) or with a key of the test's own, and in the
 // ways a signature can be wrong.
+#include <gtest/gtest.h>
 #include <sodium.h>
 
 #include <array>
@@ -92,6 +93,15 @@ struct Firmatario {
                "\ntrusted comment: " + fidato + "\n" + Base64(g, sizeof g) + "\n";
     }
 };
+
+// A signature, or any text, with its first `da` made `a`; the test fails
+// when there is none.
+inline std::string Sostituisci(std::string s, const std::string& da, const std::string& a) {
+    std::size_t i = s.find(da);
+    EXPECT_NE(i, std::string::npos) << da;
+    if (i != std::string::npos) s.replace(i, da.size(), a);
+    return s;
+}
 
 // A signature with the demo key, as the build makes them.
 inline std::string Firma(const std::string& contenuto, const std::string& nome) {
