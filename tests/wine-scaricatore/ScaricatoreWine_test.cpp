@@ -122,7 +122,8 @@ TEST_F(ScaricatoreWine, EveryAnswerThatIsNotTheFileGivesTwoWithinTheTimeLimit) {
         {"si ferma a metà", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + corpo},
         {"finisce con la connessione", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + corpo},
         {"chunked senza l'ultimo",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + Chunked(corpo, 1000, false)},
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+             Chunked(corpo.substr(0, 2500), 1000, false)},
     };
     for (const auto& [nome, risposta] : casi) {
         SCOPED_TRACE(nome);
@@ -236,6 +237,45 @@ TEST_F(ScaricatoreWine, OnlyWhatThePublisherSignedForTheNameArrives) {
         EXPECT_NE(Log().find("Scarico fallito: " + c.motivo), std::string::npos) << Log();
         EXPECT_EQ(s.Richieste().size(), c.file.empty() ? 1u : 2u) << "a refused signature stops before the file";
         EXPECT_EQ(FileInSetup(), SoloProgramma) << Log();
+    }
+}
+
+// WinHTTP takes the chunks off a body and cannot say whether the last one
+// came: a body in plain chunks is taken, and its signature tells whether
+// it is whole.
+TEST_F(ScaricatoreWine, APlainChunkedBodyIsJudgedByItsSignature) {
+    const std::string corpo = Corpo(30000, 'c');
+    const std::string testa = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    struct Caso {
+        const char* nome;
+        std::string risposta;
+        bool arriva;
+    };
+    const Caso casi[] = {
+        {"intero", testa + Chunked(corpo, 4096), true},
+        // Every byte came, only the closing chunk is missing: it is the file.
+        {"senza il pezzo finale", testa + Chunked(corpo, 4096, false), true},
+        {"tagliato a metà", testa + Chunked(corpo.substr(0, 12000), 4096, false), false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove(setup_ / "LogScarico.txt");
+        fs::remove(setup_ / "lista.txt");
+        fs::remove(setup_ / "lista.txt.minisig");
+        ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, c.risposta); },
+                        Firma(corpo, "lista.txt"));
+        if (c.arriva) {
+            ASSERT_EQ(Scarica(s.Indirizzo()), 0) << Log();
+            EXPECT_TRUE(noce::prova::LeggiFile(setup_ / "lista.txt") == corpo);
+            EXPECT_EQ(Marcatore(), "1\r\n");
+        } else {
+            EXPECT_EQ(Scarica(s.Indirizzo()), 1);
+            EXPECT_EQ(Marcatore(), "2\r\n");
+            EXPECT_NE(Log().find("Firma di lista.txt non valida: il contenuto non corrisponde alla firma"),
+                      std::string::npos)
+                << Log();
+            EXPECT_EQ(FileInSetup(), SoloProgramma) << Log();
+        }
     }
 }
 
