@@ -4,6 +4,7 @@
 
 #include "Finestra.h"
 #include "app/ComportamentoFinestra.h"
+#include "support/Firmatario.h"
 
 namespace noce {
 namespace {
@@ -160,12 +161,16 @@ TEST_F(Tastiera, KeysRunTheHandlersInEveryStateWhereAClickWould) {
     // "Versione ESTESA" and INSTALLA from the keyboard; the downloader
     // reappears while the bootstrap starts, and keeping it avoids the request.
     Avvia(Stato::Pronto);
-    f->ui.suDoEvents = [this] { f->drive.Scrivi("Setup/scaricatore.exe", "x"); };
+    f->ui.suDoEvents = [this] {
+        f->drive.Scrivi("Setup/scaricatore.exe", "x");
+        f->drive.Scrivi("Setup/scaricatore.exe.minisig", prova::Firma("x", "scaricatore.exe"));
+    };
     f->ui.risposte = {vbNo};
     Premi({T::Destra, T::Tab, T::Spazio});
     f->ui.suDoEvents = nullptr;
     EXPECT_TRUE(form().optVersione[1].Value);
-    EXPECT_EQ(f->Log().back(), "Premuto 'Installa'");
+    EXPECT_EQ(f->Log().end()[-2], "Premuto 'Installa'");
+    EXPECT_EQ(f->Log().back(), "Verifica firma Scaricatore");
     EXPECT_EQ(form().lblScritta[1].Caption, "Scarico lista");
     EXPECT_TRUE(form().TimerCiclo.Enabled);
     // Before the cycle's first tick the edition may still change, as by a click.
