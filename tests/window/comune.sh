@@ -39,7 +39,7 @@ ferma() {
 
 pulisci() {
     local rc=$?
-    for p in "$PID_INST" "$PID_SERVER" "$PID_XVFB"; do
+    for p in "$PID_INST" "$PID_SERVER" "${PID_NGINX:-}" "$PID_XVFB"; do
         [[ -n "$p" ]] && ferma "$p"
     done
     if ((rc != 0)) && [[ -f "$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" ]]; then
