@@ -5,7 +5,9 @@
 #
 #   avvia_nginx ALBERO [gzip] [DIRETTIVE_HTTP]  serves ALBERO; sets NOCE_SERVER
 #   ferma_nginx                                 stops it, connections cut
-#   log_nginx                                   its access log so far
+#   log_nginx                                   its access log so far, a request a
+#                                               line: request|status|range|
+#                                               content-encoding|content-type|bytes|host
 SITO_NGINX="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/pubblicazione/nginx/noce.conf"
 PID_NGINX="" PORTA_NGINX=""
 
@@ -40,7 +42,7 @@ pid $prefisso/nginx.pid;
 error_log $prefisso/error.log;
 events { worker_connections 64; }
 http {
-    log_format prova '\$request|\$status|\$http_range|\$sent_http_content_encoding|\$sent_http_content_type|\$body_bytes_sent';
+    log_format prova '\$request|\$status|\$http_range|\$sent_http_content_encoding|\$sent_http_content_type|\$body_bytes_sent|\$host';
     access_log $prefisso/access.log prova;
     client_body_temp_path $prefisso/tmp/body;
     proxy_temp_path $prefisso/tmp/proxy;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Whole installations in the real window against nginx with the
+# repository's site, compression off and then on: the same result as
+# against noce-server, every request under the host the programs were
+# built for, and with compression on the bodies really came compressed.
+source "$(dirname "$0")/../window/comune.sh"
+source "$(dirname "$0")/nginx.sh"
+host=$(sed -n 's/^NOCE_HOST_SERVER:STRING=//p' "$NOCE_BUILD/CMakeCache.txt")
+[[ -n "$host" ]] || fallito "no NOCE_HOST_SERVER in the build's cache"
+
+avvia_xvfb
+for compressione in off on; do
+    avvia_nginx "$NOCE_BUILD/server-content" "$compressione"
+    drive_nuovo
+    avvia_installatore
+    scegli_estesa
+    installa_e_attendi 'NOCE' 120 || fallito "gzip $compressione: no completion message"
+    conferma_completamento
+    controlla_installazione_estesa
+
+    # request|status|range|content-encoding|content-type|bytes|host
+    richieste=$(log_nginx)
+    for nome in scaricatore.exe lista.txt unzip.exe FulcroNoceFiles.zip; do
+        grep -q "^GET /download/$nome HTTP/1.1|200|" <<<"$richieste" || fallito "gzip $compressione: $nome not served:"$'\n'"$richieste"
+    done
+    ! grep -v "|$host\$" <<<"$richieste" || fallito "gzip $compressione: a request for another host"
+    compressi=$(grep '|gzip|' <<<"$richieste" | cut -d' ' -f2 | sort -u | xargs)
+    if [[ $compressione == on ]]; then
+        [[ "$compressi" == *scaricatore.exe* && "$compressi" == *lista.txt* && "$compressi" == *unzip.exe* ]] ||
+            fallito "gzip on: compressed were only: $compressi"
+        [[ "$compressi" != *FulcroNoceFiles.zip* ]] || fallito "gzip on: the archive was compressed"
+    else
+        [[ -z "$compressi" ]] || fallito "gzip off: compressed: $compressi"
+    fi
+    ferma_nginx
+    : >"$PROVA_TMP/nginx/access.log"
+    echo "whole installation against nginx, gzip $compressione: ok"
+done
