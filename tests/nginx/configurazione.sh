@@ -23,27 +23,33 @@ richiesta() {
     STATO=$(head -n1 <<<"$TESTATA" | awk '{print $2}')
 }
 
+spoglia() { sed 's/^ *//;s/ *$//' <<<"$1"; }
+
 # A table on standard input, a case a line:
 #   METHOD PATH | header # header | status | expected header lines (grep -E, #-separated) | absent header lines
 controlla_casi() {
     local metodo percorso intestazioni stato attese assenti r
-    while IFS='|' read -r metodo percorso intestazioni stato attese assenti; do
-        metodo=$(xargs <<<"$metodo") percorso=$(xargs <<<"$percorso") stato=$(xargs <<<"$stato")
+    while IFS='|' read -r metodo intestazioni stato attese assenti; do
+        read -r metodo percorso <<<"$metodo"
+        stato=$(spoglia "$stato")
         intestazioni=${intestazioni//@ETAG@/$ETAG}
         local lista=()
         IFS='#' read -ra lista <<<"$intestazioni"
         local pulite=() x
-        for x in "${lista[@]}"; do x=$(sed 's/^ *//;s/ *$//' <<<"$x"); [[ -z "$x" ]] || pulite+=("$x"); done
+        for x in "${lista[@]}"; do
+            x=$(spoglia "$x")
+            [[ -z "$x" ]] || pulite+=("$x")
+        done
         richiesta "$metodo" "$percorso" "${pulite[@]}"
         [[ "$STATO" == "$stato" ]] || fallito "$metodo $percorso (${pulite[*]}): status $STATO, expected $stato"
         IFS='#' read -ra lista <<<"${attese//@DIMENSIONE@/$dimensione}"
         for r in "${lista[@]}"; do
-            r=$(sed 's/^ *//;s/ *$//' <<<"$r")
+            r=$(spoglia "$r")
             [[ -z "$r" ]] || grep -qiE "^$r" <<<"$TESTATA" || fallito "$metodo $percorso (${pulite[*]}): no header '$r' in:"$'\n'"$TESTATA"
         done
         IFS='#' read -ra lista <<<"$assenti"
         for r in "${lista[@]}"; do
-            r=$(sed 's/^ *//;s/ *$//' <<<"$r")
+            r=$(spoglia "$r")
             [[ -z "$r" ]] || ! grep -qiE "^$r" <<<"$TESTATA" || fallito "$metodo $percorso (${pulite[*]}): header '$r' in:"$'\n'"$TESTATA"
         done
     done

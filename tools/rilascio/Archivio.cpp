@@ -15,13 +15,14 @@ struct DataDos {
 };
 
 // The time every entry carries, and the extractor gives every installed
-// file: SOURCE_DATE_EPOCH when the publisher sets it, the start of the
-// format's calendar otherwise. Kept as the wall-clock fields of UTC, so no
-// time zone enters the bytes.
+// file: SOURCE_DATE_EPOCH when the publisher sets it, noon of the first day
+// of the format's calendar otherwise (no time zone turns it into another
+// day). Kept as the wall-clock fields of UTC, so no zone enters the bytes.
 DataDos DataVoci() {
     std::tm t{};
     t.tm_year = 80;
     t.tm_mday = 1;
+    t.tm_hour = 12;
     if (const char* s = std::getenv("SOURCE_DATE_EPOCH"); s && *s) {
         char* fine = nullptr;
         const long long secondi = std::strtoll(s, &fine, 10);
@@ -54,7 +55,7 @@ std::string ScriviArchivio(const Prodotto& prodotto, const std::filesystem::path
         if (v.cartella) {
             indice = zip_dir_add(z, v.nome.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
-            zip_source_t* sorgente = zip_source_file(z, v.percorso.c_str(), 0, ZIP_LENGTH_TO_END);
+            zip_source_t* sorgente = zip_source_file(z, v.percorso.c_str(), 0, -1);
             indice = sorgente ? zip_file_add(z, v.nome.c_str(), sorgente, ZIP_FL_ENC_UTF_8) : -1;
             if (sorgente && indice < 0) zip_source_free(sorgente);
         }

@@ -49,10 +49,10 @@ std::vector<std::string> ControllaLista(const std::string& testo, const Prodotto
         }
         if (aperta) problemi.push_back(std::string("la sezione ") + s.apertura + " non è chiusa da " + s.chiusura);
     }
-    if (!qualcuna) {
+    if (!qualcuna)
         problemi.push_back("nessuna delle sezioni <directories>, <components>, <files>: non è una lista d'installazione");
-        return problemi;
-    }
+    // Entries read past a missing marker would only say the same again.
+    if (!problemi.empty()) return problemi;
 
     std::map<std::string, const VoceProdotto*> file;
     for (const VoceProdotto& v : prodotto.voci)
