@@ -2,7 +2,8 @@
 # Whole installations in the real window against nginx with the
 # repository's site, compression off and then on: the same result as
 # against noce-server, every request under the host the programs were
-# built for, and with compression on the bodies really came compressed.
+# built for, and with compression on the installer's own request really
+# answered compressed.
 source "$(dirname "$0")/../window/comune.sh"
 source "$(dirname "$0")/nginx.sh"
 host=$(sed -n 's/^NOCE_HOST_SERVER:STRING=//p' "$NOCE_BUILD/CMakeCache.txt")
@@ -24,15 +25,14 @@ for compressione in off on; do
         grep -q "^GET /download/$nome HTTP/1.1|200|" <<<"$richieste" || fallito "gzip $compressione: $nome not served:"$'\n'"$richieste"
     done
     ! grep -v "|$host\$" <<<"$richieste" || fallito "gzip $compressione: a request for another host"
-    compressi=$(grep '|gzip|' <<<"$richieste" | cut -d' ' -f2 | sort -u | xargs)
+    compressi=$( (grep '|gzip|' <<<"$richieste" || true) | cut -d' ' -f2 | sort -u | xargs)
     if [[ $compressione == on ]]; then
-        [[ "$compressi" == *scaricatore.exe* && "$compressi" == *lista.txt* && "$compressi" == *unzip.exe* ]] ||
-            fallito "gzip on: compressed were only: $compressi"
+        # The installer's own request asks for gzip; the downloader's do not.
+        [[ "$compressi" == *scaricatore.exe* ]] || fallito "gzip on: the downloader came uncompressed"
         [[ "$compressi" != *FulcroNoceFiles.zip* ]] || fallito "gzip on: the archive was compressed"
     else
         [[ -z "$compressi" ]] || fallito "gzip off: compressed: $compressi"
     fi
     ferma_nginx
-    : >"$PROVA_TMP/nginx/access.log"
     echo "whole installation against nginx, gzip $compressione: ok"
 done

@@ -62,6 +62,8 @@ CONF
             sleep 0.1
         done
         if curl -s -o /dev/null "http://127.0.0.1:$PORTA_NGINX/"; then
+            # The log holds the clients' requests only, not these probes.
+            : >"$prefisso/access.log"
             export NOCE_SERVER="127.0.0.1:$PORTA_NGINX"
             return 0
         fi
