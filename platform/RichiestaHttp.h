@@ -42,6 +42,9 @@ public:
     // Saves the body under a Windows path, as SalvaBytes does, without
     // taking it into memory.
     void SaveResponseBody(const std::string& percorso) const;
+    // Takes the body out of the object, which then holds none: a later
+    // request leaves it alone. Null before a complete response.
+    std::unique_ptr<CorpoRisposta> TakeResponseBody();
     std::string GetResponseHeader(const std::string& nome) const;
 
     // Time-outs in milliseconds, as the request object has them by default.

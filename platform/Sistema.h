@@ -63,6 +63,9 @@ std::string LeggiTesto(const std::string& percorso);
 void ScriviTesto(const std::string& percorso, const std::string& testo);
 // Appends the text, creating the file if needed (Open For Append + Print).
 void AccodaTesto(const std::string& percorso, const std::string& testo);
+// Reads a file's raw bytes, no conversion, piece by piece in order, until
+// the end or until `pezzo` returns false.
+void LeggiAPezzi(const std::string& percorso, const std::function<bool(const char*, std::size_t)>& pezzo);
 // Writes raw bytes to a temporary file beside the target and renames it
 // into place; the target is replaced.
 void SalvaBytes(const std::string& percorso, const std::string& bytes);

@@ -147,6 +147,10 @@ std::vector<VoceCartella> VociCartella(const std::string& cartella) {
 
 std::string LeggiTesto(const std::string& p) { return Cp1252AUtf8(win32::LeggiTuttoWin(Larga(p))); }
 
+void LeggiAPezzi(const std::string& p, const std::function<bool(const char*, std::size_t)>& pezzo) {
+    win32::LeggiTuttoWin(Larga(p), pezzo);
+}
+
 void ScriviTesto(const std::string& p, const std::string& testo) { ScriviTestoCon(p, testo, false); }
 
 void AccodaTesto(const std::string& p, const std::string& testo) { ScriviTestoCon(p, testo, true); }

@@ -1,12 +1,15 @@
 #include "Tentativo.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace scaricatore {
 
 namespace {
 
 bool CodiceTemporaneo(long codice) { return codice >= 500 || codice == 408 || codice == 429; }
+
+std::string TroppoGrande(std::uint64_t massimo) { return "il file supera " + std::to_string(massimo) + " byte"; }
 
 }  // namespace
 
@@ -56,6 +59,9 @@ bool Tentativo::IniziaCorpo() {
     else if (r.codice == 204) attesi_ = 0;
     else return Ferma(Interruzione::RipartiDaZero, "il server non dice dove finisce il file (né lunghezza né chunked)");
 
+    if (attesi_ > 0 && static_cast<std::uint64_t>(attesi_) > file_.Massimo())
+        return Ferma(Interruzione::Fatale, TroppoGrande(file_.Massimo()));
+
     if (r.codice == 206) return Intervallo();
     if (file_.Dimensione() > 0) {
         log_.Scrivi("Il server manda il file intero (cambiato o senza intervalli): riparto da zero");
@@ -94,7 +100,10 @@ bool Tentativo::Dati(const char* dati, std::size_t n) {
         if (attesi_ >= 0 && ricevuti_ + n > static_cast<std::uint64_t>(attesi_))
             return Ferma(Interruzione::RipartiDaZero, "il server manda più byte di quelli annunciati");
         ricevuti_ += n;
-        if (!decodifica_->Aggiungi(dati, n, [&](const char* d, std::size_t k) { file_.Scrivi(d, k); }))
+        if (!decodifica_->Aggiungi(dati, n, [&](const char* d, std::size_t k) {
+                if (k > file_.Massimo() - file_.Dimensione()) throw std::runtime_error(TroppoGrande(file_.Massimo()));
+                file_.Scrivi(d, k);
+            }))
             return Ferma(Interruzione::RipartiDaZero, decodifica_->Errore());
     } catch (const std::exception& e) {
         return Ferma(Interruzione::Fatale, e.what());
