@@ -6,12 +6,13 @@
 #   scripts/rilascio.sh --prodotto CARTELLA --lista LISTA --host NOME \
 #       --chiave-segreta FILE.key --chiave-pubblica FILE.pub \
 #       [--certificato CERT --chiave-certificato KEY [--marca-temporale URL]] \
-#       [--uscita CARTELLA]
+#       [--uscita CARTELLA] [--build CARTELLA]
 #
 # Everything is checked before anything is built: the list against the
 # product folder, the host name, the key pair, the certificate. The release
 # appears under its name (default rilascio-HOST beside the repository's
-# build folders) only when it is whole.
+# build folders) only when it is whole. The Windows programs are built in
+# build-rilascio/ unless --build names another folder.
 set -euo pipefail
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$radice/scripts/pacchetti.sh"
@@ -27,6 +28,7 @@ rifiuta() {
 }
 
 prodotto="" lista="" host="" segreta="" pubblica="" certificato="" chiave_cert="" marca="" uscita=""
+build_rilascio=$radice/build-rilascio
 while (($#)); do
     (($# >= 2)) || uso
     case $1 in
@@ -39,6 +41,7 @@ while (($#)); do
     --chiave-certificato) chiave_cert=$2 ;;
     --marca-temporale) marca=$2 ;;
     --uscita) uscita=$2 ;;
+    --build) build_rilascio=$(realpath -m "$2") ;;
     *) uso ;;
     esac
     shift 2
@@ -50,7 +53,6 @@ done
 uscita=${uscita:-$radice/rilascio-$host}
 uscita=$(realpath -m "$uscita")
 build_linux=$radice/build
-build_rilascio=$radice/build-rilascio
 
 # ---- The tools, then the checks: nothing of the release is built before
 # every input has passed.

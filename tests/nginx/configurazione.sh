@@ -8,7 +8,6 @@ source "$(dirname "$0")/nginx.sh"
 albero="$PROVA_TMP/albero"
 cp -r "$NOCE_BUILD/server-content" "$albero"
 printf 'segreto' >"$albero/download/.da-non-servire"
-printf 'untrusted comment: prova\n' >"$albero/download/prova.minisig"
 dimensione=$(stat -c %s "$albero/download/FulcroNoceFiles.zip")
 
 # One request: METHOD PATH [HEADER...]; sets STATO and TESTATA (the headers,
@@ -64,7 +63,7 @@ cmp -s "$PROVA_TMP/corpo" "$albero/download/FulcroNoceFiles.zip" || fallito "the
 controlla_casi <<'CASI'
 GET /download/scaricatore.exe |  | 200 | Content-Type: application/octet-stream$ # Cache-Control: no-cache$ # ETag: " # Accept-Ranges: bytes # X-Content-Type-Options: nosniff | Content-Encoding
 GET /download/lista.txt |  | 200 | Content-Type: text/plain; charset=windows-1252$ # Cache-Control: no-cache$ |
-GET /download/prova.minisig |  | 200 | Content-Type: text/plain$ |
+GET /download/scaricatore.exe.minisig |  | 200 | Content-Type: text/plain$ # Cache-Control: no-cache$ |
 GET /download/FulcroNoceFiles.zip | Range: bytes=10-19 | 206 | Content-Type: application/zip$ # Content-Range: bytes 10-19/@DIMENSIONE@$ # Content-Length: 10$ |
 GET /download/FulcroNoceFiles.zip | Range: bytes=10-19 # If-Range: @ETAG@ | 206 | Content-Range: bytes 10-19/ |
 GET /download/FulcroNoceFiles.zip | Range: bytes=10-19 # If-Range: "un-altro-file" | 200 | Content-Length: @DIMENSIONE@$ | Content-Range

@@ -23,6 +23,7 @@ for compressione in off on; do
     richieste=$(log_nginx)
     for nome in scaricatore.exe lista.txt unzip.exe FulcroNoceFiles.zip; do
         grep -q "^GET /download/$nome HTTP/1.1|200|" <<<"$richieste" || fallito "gzip $compressione: $nome not served:"$'\n'"$richieste"
+        grep -q "^GET /download/$nome.minisig HTTP/1.1|200|" <<<"$richieste" || fallito "gzip $compressione: no signature of $nome"
     done
     ! grep -v "|$host\$" <<<"$richieste" || fallito "gzip $compressione: a request for another host"
     compressi=$( (grep '|gzip|' <<<"$richieste" || true) | cut -d' ' -f2 | sort -u | xargs)

@@ -10,6 +10,7 @@ albero="$PROVA_TMP/albero"
 cp -r "$NOCE_BUILD/server-content" "$albero"
 archivio="$albero/download/FulcroNoceFiles.zip"
 head -c $((24 * 1024 * 1024)) /dev/urandom >"$archivio"
+minisign -S -s "$NOCE_BUILD/firma/demo.key" -m "$archivio" >/dev/null
 dimensione=$(stat -c %s "$archivio")
 # Slow enough to be caught halfway.
 lento="limit_rate 4m;"

@@ -7,6 +7,7 @@ set -euo pipefail
 : "${NOCE_BUILD_WIN:?NOCE_BUILD_WIN must name the Windows build}"
 radice=$(cd "$(dirname "$0")/../.." && pwd)
 source "$radice/scripts/authenticode.sh"
+source "$radice/tests/rilascio/certificati.sh"
 lavoro=$(mktemp -d "${TMPDIR:-/tmp}/noce-authenticode.XXXXXX")
 trap 'rm -rf "$lavoro"' EXIT
 fallito() {
@@ -16,27 +17,11 @@ fallito() {
 cd "$lavoro"
 
 # A self-signed code-signing certificate, and what is wrong with others.
-certificato() { # NAME DAYS EXTENDED_KEY_USAGE [openssl req options...]
-    local nome=$1 giorni=$2 uso=$3
-    shift 3
-    openssl req -x509 -newkey rsa:2048 -keyout "$nome.key" -out "$nome.pem" -days "$giorni" \
-        -subj "/CN=Editore di prova $nome" -addext "extendedKeyUsage=$uso" "$@" 2>/dev/null
-}
 certificato buono 2 codeSigning -nodes
 certificato altro 2 codeSigning -nodes
 certificato server 2 serverAuth -nodes
 NOCE_AUTHENTICODE_PASSWORD=segreta certificato cifrato 2 codeSigning -passout env:NOCE_AUTHENTICODE_PASSWORD
-# Expired: a day of 2020, through openssl's small CA.
-printf '[ca]\ndefault_ca = c\n[c]\ndatabase = indice.txt\nnew_certs_dir = .\nserial = seriale\n%s\n' \
-    'default_md = sha256' >ca.cnf
-printf 'policy = p\n[p]\ncommonName = supplied\n' >>ca.cnf
-: >indice.txt
-echo 01 >seriale
-printf 'extendedKeyUsage=codeSigning\n' >scaduto.ext
-openssl req -new -newkey rsa:2048 -nodes -keyout scaduto.key -out scaduto.csr -subj /CN=Scaduto 2>/dev/null
-openssl ca -batch -config ca.cnf -selfsign -keyfile scaduto.key -in scaduto.csr -out scaduto.pem \
-    -startdate 20200101000000Z -enddate 20200102000000Z -extfile scaduto.ext >/dev/null 2>&1 ||
-    fallito "openssl could not make an expired certificate"
+certificato_scaduto scaduto || fallito "openssl could not make an expired certificate"
 openssl x509 -in buono.pem -outform DER -out buono.der
 head -c 600 /dev/urandom >rumore.pem
 
