@@ -7,7 +7,7 @@
 # Wine against nginx with the release's own site.
 source "$(dirname "$0")/../wine-window/comune.sh"
 source "$(dirname "$0")/../nginx/nginx.sh"
-source "$(dirname "$0")/certificati.sh"
+source "$(dirname "$0")/../rilascio/certificati.sh"
 radice=$(cd "$(dirname "$0")/../.." && pwd)
 host=rilascio.noce.example
 build_rilascio="$NOCE_BUILD/rilascio-prova"
