@@ -50,8 +50,11 @@ done
 [[ -z "$certificato" && -z "$chiave_cert" ]] || [[ -n "$certificato" && -n "$chiave_cert" ]] ||
     rifiuta "--certificato e --chiave-certificato vanno dati insieme"
 [[ -z "$marca" || -n "$certificato" ]] || rifiuta "--marca-temporale senza --certificato"
-uscita=${uscita:-$radice/rilascio-$host}
-uscita=$(realpath -m "$uscita")
+uscita=$(realpath -m "${uscita:-$radice/rilascio-$host}")
+# The files are signed from inside the release folder.
+for v in prodotto lista segreta pubblica certificato chiave_cert; do
+    [[ -z "${!v}" ]] || printf -v "$v" '%s' "$(realpath -m "${!v}")"
+done
 build_linux=$radice/build
 
 # ---- The tools, then the checks: nothing of the release is built before
@@ -66,8 +69,8 @@ installa_mancanti build-essential cmake pkg-config libzip-dev zlib1g-dev minisig
 [[ -d "$prodotto" ]] || rifiuta "prodotto $prodotto: non è una cartella"
 [[ -r "$segreta" ]] || rifiuta "chiave segreta $segreta: non si può leggere"
 [[ -r "$pubblica" ]] || rifiuta "chiave pubblica $pubblica: non si può leggere"
-[[ -d "$radice/build-win/dipendenze" ]] ||
-    rifiuta "build-win/dipendenze manca: scripts/prepara-windows.sh le prepara una volta"
+[[ -e "$radice/build-win/dipendenze/.libzip" && -e "$radice/build-win/dipendenze/.libsodium" ]] ||
+    rifiuta "libzip e libsodium per MinGW mancano in build-win/dipendenze: scripts/prepara-windows.sh le prepara una volta"
 
 # The release's own tool comes from the Linux build; only it is built here.
 if [[ ! -f "$build_linux/CMakeCache.txt" ]]; then
@@ -100,13 +103,24 @@ fi
 ((problemi == 0)) || rifiuta "nulla è stato costruito"
 
 # ---- The Windows programs for this host and key, in a build folder of
-# their own; MinGW's libraries and libzip come from build-win/dipendenze.
+# their own; MinGW's libraries, libzip and libsodium come from
+# build-win/dipendenze. Compiled as build-win is, the build the tests run
+# under Wine, then stripped of the debugging information.
 echo "rilascio: programmi per Windows ($host) in $build_rilascio"
+# Configured afresh each time: nothing of an earlier release's settings
+# stays in the cache. The objects stay, and only what the settings change
+# is compiled again.
+rm -f "$build_rilascio/CMakeCache.txt"
 cmake -S "$radice" -B "$build_rilascio" -DCMAKE_TOOLCHAIN_FILE="$radice/cmake/mingw-w64-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-s \
-    -DNOCE_HOST_SERVER="$host" -DNOCE_CHIAVE_PUBBLICA="$(realpath "$pubblica")" >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s \
+    -DNOCE_HOST_SERVER="$host" -DNOCE_CHIAVE_PUBBLICA="$pubblica" >/dev/null
 cmake --build "$build_rilascio" --target NoceInstallazione scaricatore unzip -j "$(nproc)" >"$lavoro/build.log" 2>&1 ||
     { cat "$lavoro/build.log" >&2; rifiuta "la costruzione dei programmi non è riuscita"; }
+# The customer's machine has Windows' own DLLs and nothing else.
+for programma in NoceInstallazione.exe scaricatore.exe unzip.exe; do
+    dll=$(i686-w64-mingw32-objdump -p "$build_rilascio/$programma" | awk '/DLL Name:/ { print $3 }' | grep -i '^lib' || true)
+    [[ -z "$dll" ]] || rifiuta "$programma richiede $(xargs <<<"$dll"), che Windows non ha"
+done
 
 # ---- The release, made in a folder beside its final place.
 parziale="$uscita.parziale"
