@@ -76,7 +76,7 @@ std::optional<Firma> LeggiFirma(std::string_view testo, std::string& errore) {
         return std::nullopt;
     }
     if (righe.size() < 4) {
-        errore = "la firma è incompleta: " + std::to_string(righe.size()) + " righe su 4";
+        errore = "la firma è incompleta: ha " + std::to_string(righe.size()) + " delle 4 righe";
         return std::nullopt;
     }
     if (righe.size() > 4) {

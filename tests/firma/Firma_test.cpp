@@ -49,7 +49,7 @@ TEST(Firma, AcceptsOnlyThePublishersSignatureOfTheWholeFileForItsName) {
     struct Caso {
         const char* nome;
         std::string firma, contenuto = Contenuto, nomeAtteso = "lista.txt";
-        std::string motivo;  // empty: accepted
+        std::string motivo = "";  // empty: accepted
     };
     const std::string altroId = firma::TestoId(altra.id), demoId = firma::TestoId(ChiaveDemo().id);
     const Caso casi[] = {
@@ -60,13 +60,13 @@ TEST(Firma, AcceptsOnlyThePublishersSignatureOfTheWholeFileForItsName) {
         {"contenuto troncato", buona, Contenuto.substr(0, 299999), "lista.txt", "il contenuto non corrisponde alla firma"},
         {"contenuto vuoto", buona, "", "lista.txt", "il contenuto non corrisponde alla firma"},
         {"un byte in più", buona, Contenuto + "x", "lista.txt", "il contenuto non corrisponde alla firma"},
-        {"un'altra chiave", Firmatario{&altra}.Firma(Contenuto, "lista.txt"), Contenuto, "lista.txt",
+        {"un'altra chiave", Firmatario{.chiave = &altra}.Firma(Contenuto, "lista.txt"), Contenuto, "lista.txt",
          "firmata con un'altra chiave (ID " + altroId + ", attesa " + demoId + ")"},
         {"un'altra chiave con l'ID della nostra",
          [&] {
              ChiaveDiProva finta = altra;
              finta.id = ChiaveDemo().id;
-             return Firmatario{&finta}.Firma(Contenuto, "lista.txt");
+             return Firmatario{.chiave = &finta}.Firma(Contenuto, "lista.txt");
          }(),
          Contenuto, "lista.txt", "la firma globale non è valida: il commento fidato è stato alterato"},
         {"un altro file", Firma(Contenuto, "unzip.exe"), Contenuto, "lista.txt",
@@ -90,7 +90,7 @@ TEST(Firma, AcceptsOnlyThePublishersSignatureOfTheWholeFileForItsName) {
         {"troppo grande", buona + std::string(firma::MassimoFirma, '\n'), Contenuto, "lista.txt",
          "il file della firma supera 4096 byte"},
         {"tre righe", buona.substr(0, buona.rfind('\n', buona.size() - 2) + 1), Contenuto, "lista.txt",
-         "la firma è incompleta: 3 righe su 4"},
+         "la firma è incompleta: ha 3 delle 4 righe"},
         {"una riga in più", buona + "altro\n", Contenuto, "lista.txt", "la firma ha righe in più dopo la quarta"},
         {"righe vuote in fondo", buona + "\n\r\n"},
         {"senza commento non fidato", Sostituisci(buona, "untrusted comment: ", ""), Contenuto, "lista.txt",
@@ -124,7 +124,7 @@ TEST(Firma, ReadsMinisignPublicKeys) {
                                "RWTmmA/Hg77qwyRYrIiux6jp3PHpVl96e25xcYeXO9F2bvF53aCV4sYg\n";
     struct Caso {
         const char* nome;
-        std::string testo, errore;  // empty: read
+        std::string testo, errore = "";  // empty: read
     };
     const Caso casi[] = {
         {"come la scrive minisign", chiave},
@@ -142,7 +142,9 @@ TEST(Firma, ReadsMinisignPublicKeys) {
         auto k = firma::LeggiChiave(c.testo, errore);
         EXPECT_EQ(errore, c.errore);
         EXPECT_EQ(k.has_value(), c.errore.empty());
-        if (k) EXPECT_EQ(firma::TestoId(k->id), "C3EABE83C70F98E6");
+        if (k) {
+            EXPECT_EQ(firma::TestoId(k->id), "C3EABE83C70F98E6");
+        }
     }
 }
 

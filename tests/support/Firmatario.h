@@ -70,7 +70,7 @@ inline const ChiaveDiProva& ChiaveDemo() {
 struct Firmatario {
     const ChiaveDiProva* chiave = &ChiaveDemo();
     bool legacy = false;
-    std::string commento;  // empty: minisign's own, "timestamp:…\tfile:NAME\thashed"
+    std::string commento = "";  // empty: minisign's own, "timestamp:…\tfile:NAME\thashed"
 
     std::string Firma(const std::string& contenuto, const std::string& nome) const {
         const unsigned char* m = reinterpret_cast<const unsigned char*>(contenuto.data());

@@ -158,11 +158,13 @@ drive_nuovo() {
     prepara_drive "$@"
 }
 
-# The download server over a copy of a content folder without the archive.
+# The download server over a copy of a content folder without the archive
+# and its signature.
 avvia_server_senza_archivio() {
-    local contenuto="$PROVA_TMP/contenuto"
+    local contenuto="$PROVA_TMP/senza-archivio"
+    rm -rf "$contenuto"
     cp -r "$1" "$contenuto"
-    rm "$contenuto/download/FulcroNoceFiles.zip"
+    rm "$contenuto/download/FulcroNoceFiles.zip" "$contenuto/download/FulcroNoceFiles.zip.minisig"
     avvia_server "$contenuto"
 }
 
