@@ -37,14 +37,19 @@ Prodotto LeggiProdotto(const fs::path& cartella) {
     fs::recursive_directory_iterator it(cartella, ec), fine;
     for (; !ec && it != fine; it.increment(ec)) {
         const fs::directory_entry& e = *it;
+        std::error_code ecVoce;  // one entry's trouble is that entry's problem, not the walk's end
         const std::string relativo = e.path().lexically_relative(cartella).generic_string();
         const std::string problema = ProblemaNome(e.path().filename().string());
         if (!problema.empty()) {
             p.problemi.push_back(relativo + ": " + problema);
-            if (e.is_directory(ec) && !e.is_symlink(ec)) it.disable_recursion_pending();
+            if (e.is_directory(ecVoce) && !e.is_symlink(ecVoce)) it.disable_recursion_pending();
             continue;
         }
-        const fs::file_status stato = e.symlink_status(ec);
+        const fs::file_status stato = e.symlink_status(ecVoce);
+        if (ecVoce) {
+            p.problemi.push_back(relativo + ": " + ecVoce.message());
+            continue;
+        }
         if (fs::is_symlink(stato)) {
             p.problemi.push_back(relativo + ": collegamento simbolico (copiare il file stesso)");
             continue;
