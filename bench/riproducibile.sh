@@ -4,7 +4,7 @@
 # the other (so at different times), under different time zones, umasks
 # and locales, from two copies of the product folder with other file times
 # and modes. The three Windows programs and the archive must be identical;
-# the programs must name neither folder.
+# the programs must name no folder of this machine.
 #
 #   bench/riproducibile.sh [PRODOTTO LISTA]
 #
@@ -17,6 +17,9 @@ lista=${2:-$radice/content/lista.txt}
 [[ -d "$prodotto" ]] || { echo "no product folder $prodotto (scripts/prepara-windows.sh makes the demo's)" >&2; exit 2; }
 [[ -d "$radice/build-win/dipendenze" ]] || { echo "no build-win/dipendenze: run scripts/prepara-windows.sh" >&2; exit 2; }
 
+# Both from this commit, whatever is committed meanwhile; what is not
+# committed is not in either.
+commit=$(git -C "$radice" rev-parse HEAD)
 lavoro=$(mktemp -d "${TMPDIR:-/tmp}/noce-riproducibile.XXXXXX")
 trap 'rm -rf "$lavoro"' EXIT
 minisign -G -W -p "$lavoro/chiave.pub" -s "$lavoro/chiave.key" >/dev/null
@@ -25,6 +28,7 @@ minisign -G -W -p "$lavoro/chiave.pub" -s "$lavoro/chiave.key" >/dev/null
 rilascio() {
     local cartella=$1 fuso=$2 maschera=$3 lingua=$4 inizio=$SECONDS
     git clone -q --no-hardlinks "$radice" "$cartella/sorgenti"
+    git -C "$cartella/sorgenti" checkout -q "$commit"
     mkdir -p "$cartella/sorgenti/build-win"
     cp -a "$radice/build-win/dipendenze" "$cartella/sorgenti/build-win/"
     (umask "$maschera" && cp -r "$prodotto" "$cartella/prodotto")
@@ -39,6 +43,7 @@ rilascio() {
     echo "$(basename "$cartella"): built in $((SECONDS - inizio)) s (TZ=$fuso, umask $maschera, $lingua)"
 }
 
+echo "commit $commit"
 rilascio "$lavoro/uno" UTC 022 C.UTF-8
 sleep 2
 rilascio "$lavoro/due-una-cartella-dal-nome-lungo/ancora/piu/in/basso" Pacific/Kiritimati 077 C
@@ -54,7 +59,7 @@ for f in NoceInstallazione.exe server/download/scaricatore.exe server/download/u
     [[ "$a" == "$b" ]] || diversi=$((diversi + 1))
 done
 for f in NoceInstallazione.exe server/download/scaricatore.exe server/download/unzip.exe; do
-    for cartella in "$lavoro/uno" "$due" "$lavoro"; do
+    for cartella in "$lavoro" "$radice" /tmp/ /home/ /root/ /work/; do
         if grep -qaF "$cartella" "$lavoro/uno/rilascio/$f" "$due/rilascio/$f"; then
             echo "$(basename "$f") names the build folder $cartella"
             diversi=$((diversi + 1))
