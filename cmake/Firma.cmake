@@ -45,6 +45,9 @@ else()
       foreach(f demo.key demo.pub)
         file(COPY_FILE ${NOCE_BUILD_LINUX}/firma/${f} ${NOCE_FIRMA_DIR}/${f} ONLY_IF_DIFFERENT)
       endforeach()
+      # A new pair there is taken at the next build here.
+      set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${NOCE_BUILD_LINUX}/firma/demo.key ${NOCE_BUILD_LINUX}/firma/demo.pub)
     elseif(NOT EXISTS ${NOCE_CHIAVE_SEGRETA})
       message(STATUS "Signatures: no demo key pair in ${NOCE_BUILD_LINUX}/firma (the Linux build, "
                      "scripts/prepara.sh): this build makes its own; configure it again after the Linux "

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frmPrincipale.h"
 #include "support/Firmatario.h"
+#include "support/InterfacciaDiProva.h"
 #include "support/ServerGrezzo.h"
 
 namespace noce::prova::firme {
@@ -94,7 +96,11 @@ void BootstrapRifiuta() {
         SCOPED_TRACE(c.nome);
         Cancella(Inst::Marca());
         Inst inst;
-        ServerGrezzo server(c.risposte);
+        // Each answer closes its connection: WinHTTP would keep one open
+        // until its request object goes, and the count of requests with it.
+        std::vector<Risposta> risposte = c.risposte;
+        for (auto& r : risposte) r.chiudiDopo = true;
+        ServerGrezzo server(risposte);
         Variabile v("NOCE_SERVER", server.Indirizzo());
         if (!c.conservato.empty()) {
             inst.Scrivi("scaricatore.exe", c.conservato);

@@ -168,6 +168,25 @@ avvia_server_senza_archivio() {
     avvia_server "$contenuto"
 }
 
+# An archive kept from an earlier attempt, with its signature, and altered
+# since: one byte of it changed.
+archivio_conservato_alterato() {
+    cp "$1/download/FulcroNoceFiles.zip" "$NOCE_DRIVE_C/Setup/transito.zip"
+    cp "$1/download/FulcroNoceFiles.zip.minisig" "$NOCE_DRIVE_C/Setup/transito.zip.minisig"
+    printf 'X' | dd of="$NOCE_DRIVE_C/Setup/transito.zip" bs=1 seek=100 conv=notrunc status=none
+}
+
+# Once such an archive was refused: the log says why, the archive and its
+# signature are gone, and nothing was unpacked or installed.
+archivio_rifiutato() {
+    log_record | grep -qxF "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma" ||
+        fallito "the log does not say why: $(log_record | tail -3)"
+    [[ ! -e "$NOCE_DRIVE_C/Setup/transito.zip" && ! -e "$NOCE_DRIVE_C/Setup/transito.zip.minisig" ]] ||
+        fallito "the refused archive stayed"
+    [[ "$(ls "$NOCE_DRIVE_C/Setup/files")" == logInstallazione.txt ]] || fallito "something was unpacked"
+    [[ ! -e "$NOCE_DRIVE_C/Noce" ]] || fallito "something was installed"
+}
+
 # The id of a visible window whose title matches, waiting up to N seconds.
 attendi_finestra() {
     local nome=$1 secondi=${2:-10} i id

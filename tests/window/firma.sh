@@ -26,9 +26,7 @@ echo "altered downloader: ok"
 ferma "$PID_SERVER"
 avvia_server_senza_archivio "$NOCE_BUILD/server-content"
 drive_nuovo
-cp "$NOCE_BUILD/server-content/download/FulcroNoceFiles.zip" "$NOCE_DRIVE_C/Setup/transito.zip"
-cp "$NOCE_BUILD/server-content/download/FulcroNoceFiles.zip.minisig" "$NOCE_DRIVE_C/Setup/transito.zip.minisig"
-printf 'X' | dd of="$NOCE_DRIVE_C/Setup/transito.zip" bs=1 seek=100 conv=notrunc status=none
+archivio_conservato_alterato "$NOCE_BUILD/server-content"
 avvia_installatore
 installa_e_attendi NOCE 60 || fallito "no archive question"
 premi_tasto "$RIQUADRO" Right
@@ -37,10 +35,5 @@ riquadro=$(attendi_finestra '^NOCE Installazione$' 60) || fallito "no failed-fet
 sleep 0.3
 premi_tasto "$riquadro" Return
 attendi_fine 10 || fallito "the program did not end after the archive was refused"
-log_record | grep -qxF "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma" ||
-    fallito "the log does not say why: $(log_record | tail -3)"
-[[ ! -e "$NOCE_DRIVE_C/Setup/transito.zip" && ! -e "$NOCE_DRIVE_C/Setup/transito.zip.minisig" ]] ||
-    fallito "the refused archive stayed"
-[[ "$(ls "$NOCE_DRIVE_C/Setup/files")" == logInstallazione.txt ]] || fallito "something was unpacked"
-[[ ! -e "$NOCE_DRIVE_C/Noce" ]] || fallito "something was installed"
+archivio_rifiutato
 echo "altered kept archive: ok"

@@ -28,9 +28,7 @@ echo "altered downloader under Wine: ok"
 ferma "$PID_SERVER"
 avvia_server_senza_archivio "$CONTENUTO_WIN"
 drive_nuovo
-cp "$CONTENUTO_WIN/download/FulcroNoceFiles.zip" "$NOCE_DRIVE_C/Setup/transito.zip"
-cp "$CONTENUTO_WIN/download/FulcroNoceFiles.zip.minisig" "$NOCE_DRIVE_C/Setup/transito.zip.minisig"
-printf 'X' | dd of="$NOCE_DRIVE_C/Setup/transito.zip" bs=1 seek=100 conv=notrunc status=none
+archivio_conservato_alterato "$CONTENUTO_WIN"
 avvia_installatore
 installa_e_attendi NOCE 180 || fallito "no archive question"
 domanda=$RIQUADRO
@@ -43,10 +41,5 @@ testi=$(testi_finestra "NOCE Installazione")
 [[ "$(tail -n1 <<<"$testi")" == "Errore nello scarico dell'archivio." ]] || fallito "the box says: $testi"
 premi_tasto "$riquadro" Return
 attendi_fine 30 || fallito "the program did not end after the archive was refused"
-log_record | grep -qxF "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma" ||
-    fallito "the log does not say why: $(log_record | tail -3)"
-[[ ! -e "$NOCE_DRIVE_C/Setup/transito.zip" && ! -e "$NOCE_DRIVE_C/Setup/transito.zip.minisig" ]] ||
-    fallito "the refused archive stayed"
-[[ "$(ls "$NOCE_DRIVE_C/Setup/files")" == logInstallazione.txt ]] || fallito "something was unpacked"
-[[ ! -e "$NOCE_DRIVE_C/Noce" ]] || fallito "something was installed"
+archivio_rifiutato
 echo "altered kept archive under Wine: ok"
