@@ -76,7 +76,8 @@ installa_mancanti build-essential cmake pkg-config libzip-dev zlib1g-dev minisig
 if [[ ! -f "$build_linux/CMakeCache.txt" ]]; then
     cmake -S "$radice" -B "$build_linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build_linux" --target noce-rilascio -j "$(nproc)" >/dev/null
+cmake --build "$build_linux" --target noce-rilascio -j "$(nproc)" >/dev/null ||
+    rifiuta "lo strumento noce-rilascio non si è potuto costruire in $build_linux"
 strumento=$build_linux/noce-rilascio
 
 lavoro=$(mktemp -d "${TMPDIR:-/tmp}/noce-rilascio.XXXXXX")
