@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "HostServer.h"
+
 namespace noce {
 
 class CorpoRisposta;
@@ -64,9 +66,5 @@ private:
     std::vector<std::pair<std::string, std::string>> intestazioniRisposta_;
     std::unique_ptr<CorpoRisposta> corpo_;
 };
-
-// The download server's host name: one constant of the installer. Every
-// connection to it goes to NOCE_SERVER (HOST:PORT) when that is set.
-inline constexpr const char* HostServer = "download.noce.example";
 
 }  // namespace noce

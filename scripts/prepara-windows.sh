@@ -13,6 +13,7 @@ PACCHETTI=(
   g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest
   wine wine64 wine32:i386 fonts-wine
   liblnk-utils xvfb xdotool x11-utils
+  osslsigncode openssl
 )
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

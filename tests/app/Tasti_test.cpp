@@ -160,7 +160,8 @@ TEST_F(Tasti, HelpLinkStartsTheUrlHandlerWithoutWaiting) {
     EXPECT_LT(std::chrono::steady_clock::now() - prima, std::chrono::milliseconds(800));
     for (int i = 0; i < 100 && !f->drive.Esiste("Setup/rundll32.args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(f->drive.Leggi("Setup/rundll32.args"),
-              "url.dll,FileProtocolHandler\nhttp://download.noce.example/guida-in-linea/video/win7_installazione_amministratore.php\n");
+              std::string("url.dll,FileProtocolHandler\nhttp://") + HostServer +
+                  "/guida-in-linea/video/win7_installazione_amministratore.php\n");
 }
 
 TEST_F(Tasti, StripMovesFourPixelsAndWrapsOnlyPastZero) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "HostServer.h"
 #include "ScaricatoreDiProva.h"
 #include "support/Comprimi.h"
 
@@ -71,7 +72,7 @@ TEST_F(Scaricatore, TheRequestGoesToTheServerWithTheRemoteName) {
     auto r = s.Richieste();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].substr(0, r[0].find("\r\n")), "GET /download/FulcroNoceFiles.zip HTTP/1.1");
-    EXPECT_EQ(Intestazione(r[0], "Host"), "download.noce.example");
+    EXPECT_EQ(Intestazione(r[0], "Host"), noce::HostServer);
     EXPECT_EQ(drive.Leggi("Setup/Transito.zip"), corpo);
     // Its signature came first, and stays beside it under the local name.
     auto f = s.RichiesteFirma();

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "HostServer.h"
 #include "RisposteDiProva.h"
 #include "platform/Cp1252.h"
 #include "support/FileDiProva.h"
@@ -107,7 +108,7 @@ TEST_F(ScaricatoreWine, ADroppedConnectionResumesOnlyWithTheRightPart) {
         EXPECT_EQ(Marcatore(), "1\r\n");
         auto r = s.Richieste();
         ASSERT_EQ(r.size(), caso.richieste);
-        EXPECT_EQ(Intestazione(r[0], "Host"), "download.noce.example");
+        EXPECT_EQ(Intestazione(r[0], "Host"), noce::HostServer);
         EXPECT_EQ(Intestazione(r[1], "Range"), "bytes=80000-");
         EXPECT_EQ(Intestazione(r[1], "If-Range"), "\"v1\"");
         auto attesi = SoloProgramma;
