@@ -105,6 +105,10 @@ avvia_xvfb() {
 # The download server over a content folder; sets NOCE_SERVER.
 avvia_server() {
     local radice=${1:-$NOCE_BUILD/server-content}
+    # A server started earlier in the same test wrote its port here, and the
+    # new one empties the file only once it has started: read before that,
+    # the old port would be taken for the new.
+    rm -f "$PROVA_TMP/server.out"
     "$NOCE_BUILD/noce-server" --port 0 --root "$radice" >"$PROVA_TMP/server.out" 2>"$PROVA_TMP/server.err" &
     PID_SERVER=$!
     local i porta=""
