@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "RichiestaHttp.h"
 
 namespace noce {

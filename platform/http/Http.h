@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Errori.h"
+#include "../Errori.h"
 
 namespace noce::http {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Http.h"
-#include "Minuscolo.h"
-#include "Spazi.h"
+#include "../testo/Minuscolo.h"
+#include "../testo/Spazi.h"
 
 namespace noce::http {
 

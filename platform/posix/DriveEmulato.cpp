@@ -1,4 +1,4 @@
-#include "Macchina.h"
+#include "DriveEmulato.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

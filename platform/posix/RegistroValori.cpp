@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "../Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "RegistroInterno.h"
-#include "../Utf16.h"
-#include "../Utf8.h"
+#include "../testo/Utf16.h"
+#include "../testo/Utf8.h"
 
 namespace noce::posix::registro {
 

@@ -4,11 +4,11 @@
 #include <climits>
 #include <optional>
 
-#include "../CorpoRisposta.h"
-#include "../Destinazione.h"
-#include "../Minuscolo.h"
-#include "../RichiestaHttp.h"
-#include "Http.h"
+#include "../http/CorpoRisposta.h"
+#include "../http/Destinazione.h"
+#include "../testo/Minuscolo.h"
+#include "../http/RichiestaHttp.h"
+#include "HttpConnessione.h"
 
 namespace noce {
 

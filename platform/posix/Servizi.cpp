@@ -6,7 +6,7 @@
 
 #include "../Orologio.h"
 #include "Versione.h"
-#include "Macchina.h"
+#include "DriveEmulato.h"
 #include "Percorsi.h"
 
 namespace noce::sistema {

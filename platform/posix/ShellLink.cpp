@@ -12,8 +12,8 @@
 
 #include "../Sistema.h"
 #include "Percorsi.h"
-#include "../Cp1252.h"
-#include "../Utf16.h"
+#include "../testo/Cp1252.h"
+#include "../testo/Utf16.h"
 
 namespace noce {
 

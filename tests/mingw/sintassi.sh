@@ -18,7 +18,8 @@ if [[ $# -gt 0 ]]; then
 else
     file=(app/*.cpp app/*.h app/win32/*.cpp app/win32/*.h
           download/*.cpp download/*.h install/*.cpp install/*.h
-          platform/*.cpp platform/*.h platform/win32/*.cpp platform/win32/*.h
+          platform/*.cpp platform/*.h platform/http/*.cpp platform/http/*.h
+          platform/testo/*.cpp platform/testo/*.h platform/win32/*.cpp platform/win32/*.h
           platform/firma/*.cpp platform/firma/*.h)
 fi
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AiutiWin.h"
-#include "platform/RichiestaHttp.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/Sistema.h"
 #include "support/Comprimi.h"
 #include "support/RichiestaScaricatore.h"

@@ -4,7 +4,7 @@
 
 #include "platform/Errori.h"
 #include "platform/Sistema.h"
-#include "platform/Minuscolo.h"
+#include "platform/testo/Minuscolo.h"
 
 namespace noce::comandi {
 

@@ -5,7 +5,7 @@
 
 #include "Comandi.h"
 #include "platform/posix/Registro.h"
-#include "platform/Utf16.h"
+#include "platform/testo/Utf16.h"
 
 namespace noce::comandi {
 

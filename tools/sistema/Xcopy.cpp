@@ -5,7 +5,7 @@
 
 #include "Comandi.h"
 #include "platform/Sistema.h"
-#include "platform/Minuscolo.h"
+#include "platform/testo/Minuscolo.h"
 
 namespace noce::comandi {
 

@@ -6,8 +6,8 @@
 
 #include "../Trasporto.h"
 #include "Versione.h"
-#include "platform/RichiestaHttp.h"
-#include "platform/Destinazione.h"
+#include "platform/http/RichiestaHttp.h"
+#include "platform/http/Destinazione.h"
 
 namespace scaricatore {
 
