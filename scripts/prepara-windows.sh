@@ -126,7 +126,8 @@ costruisci_googletest() {
 }
 
 costruisci_progetto() {
-    cmake -S "$radice" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$radice" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DNOCE_WERROR=ON >/dev/null
     cmake --build "$build" -j "$(nproc)"
 }
 
