@@ -120,7 +120,6 @@ void WinHttpRequest::Send() {
     corpo_ = std::move(corpo);
     status_ = r.status;
     statusText_ = r.testo;
-    intestazioniRisposta_ = std::move(r.intestazioni);
 }
 
 }  // namespace noce

@@ -192,7 +192,6 @@ void WinHttpRequest::Send() {
     corpo_ = std::move(corpo);
     status_ = static_cast<int>(stato);
     statusText_ = testo;
-    intestazioniRisposta_ = std::move(intestazioni);
 }
 
 }  // namespace noce
