@@ -15,8 +15,6 @@ namespace noce::posix::registro {
 
 std::string Minuscolo(const std::string& s) { return MinuscoloNome(s); }
 
-bool UgualeSenzaCaso(const std::string& a, const std::string& b) { return Minuscolo(a) == Minuscolo(b); }
-
 namespace {
 
 struct TipoNoto {
