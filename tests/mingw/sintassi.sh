@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Every source of the Windows build's portable part and of its Windows
-# layer, checked by the MinGW-w64 compiler the Windows build uses. Each
-# header is checked after <windows.h>, so a name that clashes with one of
-# its macros shows here and not in the first file that includes both.
+# The headers of the Windows build's portable part and of its Windows
+# layer, checked by the MinGW-w64 compiler the Windows build uses, each on
+# its own after <windows.h>: a name that clashes with one of its macros
+# shows here and not in the first file that includes both. The sources
+# themselves are compiled by the Windows build, with the same warnings.
 #
 #   sintassi.sh COMPILER SOURCE_DIR GENERATED_DIR [FILE...]
-# Without files, every file of app/, download/, install/ and platform/ but
-# the Linux layer and the FLTK view. NOCE_SODIUM_INCLUDE: where sodium.h is.
+# Without files, every header of app/, download/, install/ and platform/ but
+# the Linux layer and the FLTK view; a FILE may be a source too.
+# NOCE_SODIUM_INCLUDE: where sodium.h is.
 set -uo pipefail
 
 export COMPILATORE=$1 RADICE=$2 GENERATI=$3 SODIO=${NOCE_SODIUM_INCLUDE:-}
@@ -16,11 +18,8 @@ shopt -s nullglob
 if [[ $# -gt 0 ]]; then
     file=("$@")
 else
-    file=(app/*.cpp app/*.h app/win32/*.cpp app/win32/*.h
-          download/*.cpp download/*.h install/*.cpp install/*.h
-          platform/*.cpp platform/*.h platform/http/*.cpp platform/http/*.h
-          platform/testo/*.cpp platform/testo/*.h platform/win32/*.cpp platform/win32/*.h
-          platform/firma/*.cpp platform/firma/*.h)
+    file=(app/*.h app/win32/*.h download/*.h install/*.h
+          platform/*.h platform/http/*.h platform/testo/*.h platform/win32/*.h platform/firma/*.h)
 fi
 
 controlla() {
