@@ -102,7 +102,7 @@ TEST_F(Scaricatore, TheBodyIsSavedDecodedHoweverItIsFramed) {
 }
 
 // The header reader on its own, as the network may feed it.
-TEST(DownloadHeaders, AnUnreadableSizeNeverBecomesALength) {
+TEST(IntestazioniScarico, AnUnreadableSizeNeverBecomesALength) {
     struct Caso {
         const char* testa;
         std::int64_t lunghezza;
