@@ -84,9 +84,12 @@ TEST(Progetto, EveryControlStandsAsDesigned) {
                 EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dentro.right && a.bottom <= dentro.bottom);
             }
         } else if (v.inVista) {
-            // In the client area; a band wider than it spans it whole.
-            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.bottom <= cliente.bottom);
-            EXPECT_TRUE(a.right <= cliente.right || (a.left == 0 && a.right >= cliente.right));
+            // In the client area. The bands that span it whole (the
+            // backdrop, the strip's container) are cut at its edges.
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.top < cliente.bottom);
+            if (a.left > 0 || a.right < cliente.right) {
+                EXPECT_TRUE(a.right <= cliente.right && a.bottom <= cliente.bottom);
+            }
         } else {
             EXPECT_FALSE(SiSovrappongono(a, cliente));
         }
