@@ -7,6 +7,7 @@
 #include "platform/http/CorpoRisposta.h"
 #include "platform/firma/Verifica.h"
 #include "platform/mdlLogInstallazione.h"
+#include "HostServer.h"
 
 namespace noce {
 

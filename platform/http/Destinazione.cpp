@@ -4,6 +4,7 @@
 
 #include "../testo/Minuscolo.h"
 #include "RichiestaHttp.h"
+#include "HostServer.h"
 
 namespace noce {
 

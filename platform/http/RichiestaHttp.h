@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "HostServer.h"
-
 namespace noce {
 
 class CorpoRisposta;

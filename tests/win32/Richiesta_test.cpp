@@ -9,6 +9,7 @@
 #include "support/RichiestaScaricatore.h"
 #include "support/RisposteTroncate.h"
 #include "support/ServerGrezzo.h"
+#include "HostServer.h"
 
 #include <chrono>
 

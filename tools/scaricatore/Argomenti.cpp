@@ -7,6 +7,7 @@
 #include "platform/testo/Minuscolo.h"
 #include "platform/http/RichiestaHttp.h"
 #include "platform/Sistema.h"
+#include "HostServer.h"
 
 namespace scaricatore {
 

@@ -17,6 +17,7 @@
 #include "platform/http/Destinazione.h"
 #include "platform/http/RichiestaHttp.h"
 #include "platform/testo/Spazi.h"
+#include "HostServer.h"
 
 extern char** environ;
 

@@ -8,6 +8,7 @@
 #include "Versione.h"
 #include "platform/http/RichiestaHttp.h"
 #include "platform/http/Destinazione.h"
+#include "HostServer.h"
 
 namespace scaricatore {
 
