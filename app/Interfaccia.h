@@ -74,4 +74,22 @@ public:
     virtual void Ferma(Orologio quale) = 0;
 };
 
+class frmPrincipale;
+
+// A view as main() drives it: tied to its window, shown, then its event
+// loop. Each platform's view (app/fltk, app/win32) is one.
+class Vista : public InterfacciaUtente, protected TimerPeriodici {
+public:
+    Vista() = default;
+    Vista(const Vista&) = delete;
+    Vista& operator=(const Vista&) = delete;
+
+    // The window this view shows. Call before its first handler runs.
+    virtual void Collega(frmPrincipale& form) = 0;
+    // Shows the window and returns once it is on screen.
+    virtual void Mostra() = 0;
+    // Runs the event loop until the program ends; the program's exit code.
+    virtual int Esegui() = 0;
+};
+
 }  // namespace noce

@@ -1,6 +1,7 @@
 // The two image buttons, their hover faces and the help link.
 #include "frmPrincipale.h"
 #include "platform/mdlLogInstallazione.h"
+#include "HostServer.h"
 
 namespace noce {
 

@@ -12,7 +12,7 @@
 #include "Controlli.h"
 #include "InCorso.h"
 #include "Interfaccia.h"
-#include "platform/RichiestaHttp.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/Sistema.h"
 
 namespace noce {

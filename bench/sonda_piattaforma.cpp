@@ -11,7 +11,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/RichiestaHttp.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/posix/Registro.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "platform/Sistema.h"
-#include "platform/Spazi.h"
+#include "platform/testo/Spazi.h"
 
 namespace noce {
 

@@ -4,9 +4,10 @@
 // shared with the three fetches, is FallimentoScarico.cpp.
 #include "FileConservato.h"
 #include "app/frmPrincipale.h"
-#include "platform/CorpoRisposta.h"
+#include "platform/http/CorpoRisposta.h"
 #include "platform/firma/Verifica.h"
 #include "platform/mdlLogInstallazione.h"
+#include "HostServer.h"
 
 namespace noce {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Errori.h"
-#include "platform/Http.h"
+#include "platform/http/Http.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     if (n < 2) return -1;

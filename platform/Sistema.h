@@ -2,8 +2,11 @@
 // What the installer asks of the operating system, in Windows terms.
 //
 // Every path here is a Windows path ("C:\Setup\files\lista.txt"); every
-// string is UTF-8. The implementation for Linux lives in posix/; nothing
-// outside that folder touches the host's file system, processes or clocks.
+// string is UTF-8. posix/ implements it on Linux over an emulated drive,
+// win32/ on the Win32 API; the portable pieces beside it are in http/ and
+// testo/. Only those two folders, the tools' own posix/ and win32/ folders
+// and the two views include an operating-system or toolkit header
+// (the test strati checks it).
 // Failures are thrown as ErroreRuntime with the runtime's numbers.
 #include <cstdint>
 #include <functional>

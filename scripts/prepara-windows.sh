@@ -13,7 +13,7 @@ PACCHETTI=(
   g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest
   wine wine64 wine32:i386 fonts-wine
   liblnk-utils xvfb xdotool x11-utils
-  osslsigncode openssl
+  osslsigncode openssl ccache
 )
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -125,8 +125,15 @@ costruisci_googletest() {
     touch "$dipendenze/.googletest-$versione"
 }
 
+# Objects go through ccache, with paths taken relative to the sources: a
+# release built beside build-win (scripts/rilascio.sh, wine.rilascio) then
+# compiles only what its host and key change. The same flags give the same
+# bytes either way.
+lanciatore="env;CCACHE_BASEDIR=$radice;ccache"
+
 costruisci_progetto() {
-    cmake -S "$radice" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$radice" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DNOCE_WERROR=ON -DCMAKE_C_COMPILER_LAUNCHER="$lanciatore" -DCMAKE_CXX_COMPILER_LAUNCHER="$lanciatore" >/dev/null
     cmake --build "$build" -j "$(nproc)"
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then
-# configures build/ and builds with every core. Sourced by ./demo and ./test.
+# configures build/ and builds with every core. Run by ./demo and ./test.
 set -euo pipefail
 
 PACCHETTI=(
@@ -16,5 +16,5 @@ radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$radice/scripts/pacchetti.sh"
 installa_mancanti "${PACCHETTI[@]}"
 
-cmake -S "$radice" -B "$radice/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$radice" -B "$radice/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOCE_WERROR=ON >/dev/null
 cmake --build "$radice/build" -j "$(nproc)"

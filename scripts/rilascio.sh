@@ -60,7 +60,7 @@ build_linux=$radice/build
 # ---- The tools, then the checks: nothing of the release is built before
 # every input has passed.
 installa_mancanti build-essential cmake pkg-config libzip-dev zlib1g-dev minisign openssl osslsigncode \
-    g++-mingw-w64-i686-posix libz-mingw-w64-dev
+    g++-mingw-w64-i686-posix libz-mingw-w64-dev ccache
 
 [[ "$host" =~ ^[A-Za-z0-9]([-A-Za-z0-9]*[A-Za-z0-9])?(\.[A-Za-z0-9]([-A-Za-z0-9]*[A-Za-z0-9])?)*$ && ${#host} -le 253 ]] ||
     rifiuta "host \"$host\": non è un nome di host (lettere, cifre, trattini, punti)"
@@ -110,10 +110,14 @@ fi
 echo "rilascio: programmi per Windows ($host) in $build_rilascio"
 # Configured afresh each time: nothing of an earlier release's settings
 # stays in the cache. The objects stay, and only what the settings change
-# is compiled again.
+# is compiled again; with the flags of build-win and through ccache, as
+# scripts/prepara-windows.sh builds it, a folder beside build-win takes
+# from its objects all that the host and the key leave alone.
 rm -f "$build_rilascio/CMakeCache.txt"
+lanciatore="env;CCACHE_BASEDIR=$radice;ccache"
 cmake -S "$radice" -B "$build_rilascio" -DCMAKE_TOOLCHAIN_FILE="$radice/cmake/mingw-w64-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s -DNOCE_WERROR=ON \
+    -DCMAKE_C_COMPILER_LAUNCHER="$lanciatore" -DCMAKE_CXX_COMPILER_LAUNCHER="$lanciatore" \
     -DNOCE_HOST_SERVER="$host" -DNOCE_CHIAVE_PUBBLICA="$pubblica" >/dev/null
 cmake --build "$build_rilascio" --target NoceInstallazione scaricatore unzip -j "$(nproc)" >"$lavoro/build.log" 2>&1 ||
     { cat "$lavoro/build.log" >&2; rifiuta "la costruzione dei programmi non è riuscita"; }

@@ -60,7 +60,7 @@ Fl_RGB_Image& Decodifica(const Immagine& im) {
     case Immagine::Formato::JPEG: posto = std::make_unique<Fl_JPEG_Image>(im.nome, im.dati); break;
     }
     if (posto->fail() || posto->w() != im.larghezza || posto->h() != im.altezza) {
-        std::fprintf(stderr, "NoceInstallazione: the picture %s is damaged (%dx%d, expected %dx%d)\n", im.nome,
+        std::fprintf(stderr, "NoceInstallazione: l'immagine %s è danneggiata (%dx%d invece di %dx%d)\n", im.nome,
                      posto->w(), posto->h(), im.larghezza, im.altezza);
         std::exit(1);
     }

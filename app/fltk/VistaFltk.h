@@ -9,27 +9,21 @@
 
 namespace noce {
 
-class frmPrincipale;
 class ComportamentoFinestra;
 struct Aggiornamento;
 namespace fltk {
 class FinestraPrincipale;
 }
 
-class VistaFltk : public InterfacciaUtente, private TimerPeriodici {
+class VistaFltk : public Vista {
 public:
     VistaFltk();
     ~VistaFltk() override;
-    VistaFltk(const VistaFltk&) = delete;
-    VistaFltk& operator=(const VistaFltk&) = delete;
 
-    // The window this view shows. Call before its first handler runs.
-    void Collega(frmPrincipale& form);
-    // Shows the window, centred on the screen, and returns once it is on
-    // screen.
-    void Mostra();
-    // Runs the event loop until the program ends.
-    int Esegui();
+    void Collega(frmPrincipale& form) override;
+    // Centred on the screen.
+    void Mostra() override;
+    int Esegui() override;
 
     int MsgBox(const std::string& testo, Pulsanti pulsanti, Icona icona, const std::string& titolo) override;
     void DoEvents() override;

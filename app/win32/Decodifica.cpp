@@ -39,7 +39,7 @@ private:
 [[noreturn]] void Guasta(const Immagine& im, const char* passo, HRESULT hr) {
     char codice[16];
     std::snprintf(codice, sizeof codice, "0x%08lx", static_cast<unsigned long>(hr));
-    Fatale(std::string("The picture ") + im.nome + " is damaged: " + passo + " failed (" + codice + ").");
+    Fatale(std::string("L'immagine ") + im.nome + " è danneggiata: " + passo + " non è riuscita (" + codice + ").");
 }
 
 void Verifica(HRESULT hr, const Immagine& im, const char* passo) {

@@ -36,7 +36,7 @@ void RegistraClasse(WNDPROC procedura) {
                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
         c.hIconSm = static_cast<HICON>(LoadImageW(c.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        if (!c.hIcon || !c.hIconSm) FataleWin("LoadImageW of the program's icon");
+        if (!c.hIcon || !c.hIconSm) FataleWin("LoadImageW per l'icona del programma");
         c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         c.lpszClassName = NomeClasse;
         if (!RegisterClassExW(&c)) FataleWin("RegisterClassExW");
@@ -103,7 +103,7 @@ void FinestraPrincipale::PreparaTela() {
     if (!memoria_) memoria_ = CreateCompatibleDC(schermo);
     HBITMAP tela = CreateCompatibleBitmap(schermo, area.w, area.h);
     ReleaseDC(hwnd_, schermo);
-    if (!memoria_ || !tela) FataleWin("creating the paint buffer");
+    if (!memoria_ || !tela) FataleWin("La creazione del buffer di disegno");
     SelectObject(memoria_, tela);
     if (tela_) DeleteObject(tela_);
     tela_ = tela;

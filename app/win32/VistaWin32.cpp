@@ -30,7 +30,7 @@ UINT Stile(Pulsanti pulsanti, Icona icona) {
 VistaWin32::VistaWin32() {
     // The picture codecs are COM objects, and this thread is the window's.
     const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) win32::Fatale("COM could not be initialised on the window's thread.");
+    if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) win32::Fatale("Impossibile inizializzare COM nel thread della finestra.");
 }
 
 VistaWin32::~VistaWin32() = default;

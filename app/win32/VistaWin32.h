@@ -9,26 +9,21 @@
 
 namespace noce {
 
-class frmPrincipale;
 class ComportamentoFinestra;
 namespace win32 {
 class FinestraPrincipale;
 }
 
-class VistaWin32 : public InterfacciaUtente, private TimerPeriodici {
+class VistaWin32 : public Vista {
 public:
     VistaWin32();
     ~VistaWin32() override;
-    VistaWin32(const VistaWin32&) = delete;
-    VistaWin32& operator=(const VistaWin32&) = delete;
 
-    // The window this view shows, created hidden now. Call before its
-    // first handler runs.
-    void Collega(frmPrincipale& form);
-    // Shows the window and returns once it is painted.
-    void Mostra();
-    // Runs the message loop until the program ends.
-    int Esegui();
+    // The window is created hidden now.
+    void Collega(frmPrincipale& form) override;
+    // Returns once the window is painted.
+    void Mostra() override;
+    int Esegui() override;
 
     int MsgBox(const std::string& testo, Pulsanti pulsanti, Icona icona, const std::string& titolo) override;
     void DoEvents() override;

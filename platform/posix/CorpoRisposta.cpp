@@ -1,7 +1,7 @@
 // The response body's temporary file on a Linux host: made in the host's
 // temporary folder and unlinked at once, so nothing is left behind even by
 // a process that is killed.
-#include "../CorpoRisposta.h"
+#include "../http/CorpoRisposta.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../Minuscolo.h"
+#include "../testo/Minuscolo.h"
 
 namespace noce::posix {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../Cp1252.h"
+#include "../testo/Cp1252.h"
 #include "../Sistema.h"
 #include "ElenchiCartelle.h"
 #include "FileHost.h"
-#include "Macchina.h"
+#include "DriveEmulato.h"
 #include "Percorsi.h"
 
 namespace noce::sistema {

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "Http.h"
+#include "HttpConnessione.h"
 
 namespace noce::posix::http {
 

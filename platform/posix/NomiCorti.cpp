@@ -15,8 +15,8 @@
 #include <cstring>
 #include <vector>
 
-#include "../Cp850.h"
-#include "../Minuscolo.h"
+#include "../testo/Cp850.h"
+#include "../testo/Minuscolo.h"
 #include "../Sistema.h"
 #include "Percorsi.h"
 

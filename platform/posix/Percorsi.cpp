@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ElenchiCartelle.h"
-#include "Macchina.h"
+#include "DriveEmulato.h"
 #include "NomiCorti.h"
 #include "Processi.h"
 

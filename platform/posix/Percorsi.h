@@ -10,7 +10,7 @@
 // the drive of the current folder.
 #include <string>
 
-#include "../Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "../PercorsiHost.h"
 
 namespace noce::posix {

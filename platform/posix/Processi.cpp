@@ -15,7 +15,7 @@
 #include <string_view>
 #include <thread>
 
-#include "../Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "../Sistema.h"
 #include "ElenchiCartelle.h"
 #include "FileHost.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../ArgomentiCrt.h"
+#include "../testo/ArgomentiCrt.h"
 
 namespace noce::posix {
 

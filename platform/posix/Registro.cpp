@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "RegistroInterno.h"
 
 namespace noce::posix {

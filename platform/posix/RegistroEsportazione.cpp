@@ -157,102 +157,114 @@ std::string NomeChiaveCompleto(const std::string& chiave) {
     throw ErroreRuntime(err::ChiamataNonValida, "Chiave del registro non valida: " + chiave);
 }
 
-std::vector<ChiaveRegistro> AnalizzaRegistro(const std::string& testo) {
-    // Logical lines: CR LF or LF ends a line; a hex value continues on
-    // the next line after a trailing backslash.
+namespace {
+
+// Logical lines with the number of the line each starts on: CR LF or LF
+// ends a line; a hex value continues on the next line after a trailing
+// backslash.
+std::vector<std::pair<int, std::string>> RigheLogiche(const std::string& testo) {
     std::vector<std::pair<int, std::string>> righe;
-    {
-        std::size_t i = testo.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-        int numero = 0;
-        std::string corrente;
-        int inizioCorrente = 0;
-        bool continua = false;
-        while (i <= testo.size()) {
-            auto fine = testo.find('\n', i);
-            std::string r = testo.substr(i, fine == std::string::npos ? std::string::npos : fine - i);
-            ++numero;
-            if (!r.empty() && r.back() == '\r') r.pop_back();
-            if (continua) {
-                std::size_t k = r.find_first_not_of(" \t");
-                corrente += k == std::string::npos ? "" : r.substr(k);
-            } else {
-                corrente = r;
-                inizioCorrente = numero;
-            }
-            continua = !corrente.empty() && corrente.back() == '\\' && ValoreEsadecimale(corrente);
-            if (continua) corrente.pop_back();
-            else righe.emplace_back(inizioCorrente, corrente);
-            if (fine == std::string::npos) break;
-            i = fine + 1;
+    std::size_t i = testo.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    int numero = 0;
+    std::string corrente;
+    int inizioCorrente = 0;
+    bool continua = false;
+    while (i <= testo.size()) {
+        auto fine = testo.find('\n', i);
+        std::string r = testo.substr(i, fine == std::string::npos ? std::string::npos : fine - i);
+        ++numero;
+        if (!r.empty() && r.back() == '\r') r.pop_back();
+        if (continua) {
+            std::size_t k = r.find_first_not_of(" \t");
+            corrente += k == std::string::npos ? "" : r.substr(k);
+        } else {
+            corrente = r;
+            inizioCorrente = numero;
         }
-        if (continua) righe.emplace_back(inizioCorrente, corrente);
+        continua = !corrente.empty() && corrente.back() == '\\' && ValoreEsadecimale(corrente);
+        if (continua) corrente.pop_back();
+        else righe.emplace_back(inizioCorrente, corrente);
+        if (fine == std::string::npos) break;
+        i = fine + 1;
     }
+    if (continua) righe.emplace_back(inizioCorrente, corrente);
+    return righe;
+}
 
-    auto errore = [](int riga, const std::string& cosa) {
-        return ErroreRegistro("Registro non valido alla riga " + std::to_string(riga) + ": " + cosa);
-    };
+ErroreRuntime ErroreRiga(int riga, const std::string& cosa) {
+    return ErroreRegistro("Registro non valido alla riga " + std::to_string(riga) + ": " + cosa);
+}
 
+// "[KEY]" creates the key and makes it the current one; "[-KEY]" deletes
+// it, and values may not follow.
+ChiaveRegistro* LeggiChiave(const std::string& t, int numero, registro::Registro& r) {
+    if (t.back() != ']') throw ErroreRiga(numero, "chiave senza \"]\"");
+    std::string nome = t.substr(1, t.size() - 2);
+    bool elimina = !nome.empty() && nome[0] == '-';
+    if (elimina) nome = nome.substr(1);
+    try {
+        nome = NomeChiaveCompleto(nome);
+    } catch (const ErroreRuntime&) {
+        throw ErroreRiga(numero, "chiave non valida \"" + nome + "\"");
+    }
+    if (!elimina) return &r.Crea(nome);
+    r.Elimina(nome);
+    return nullptr;
+}
+
+// '@=DATA' or '"NAME"=DATA' into the current key; DATA "-" deletes the
+// value.
+void LeggiValore(const std::string& t, int numero, ChiaveRegistro* corrente) {
+    if (!corrente) throw ErroreRiga(numero, "valore fuori da una chiave");
+    std::string nome;
+    std::size_t i;
+    if (t[0] == '@') {
+        i = 1;
+    } else if (t[0] == '"') {
+        for (i = 1; i < t.size() && t[i] != '"'; ++i) {
+            if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '\\' || t[i + 1] == '"')) ++i;
+            nome += t[i];
+        }
+        if (i >= t.size()) throw ErroreRiga(numero, "nome di valore senza virgolette di chiusura");
+        ++i;
+    } else {
+        throw ErroreRiga(numero, "riga non riconosciuta");
+    }
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i >= t.size() || t[i] != '=') throw ErroreRiga(numero, "manca \"=\"");
+    ++i;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    std::string destra = t.substr(i);
+    if (destra == "-") {
+        std::erase_if(corrente->valori, [&](const ValoreRegistro& v) { return UgualeSenzaCaso(v.nome, nome); });
+        return;
+    }
+    auto v = registro::DaFormaFile(nome, destra);
+    if (!v) throw ErroreRiga(numero, "dati non validi");
+    registro::ImpostaIn(*corrente, *v);
+}
+
+}  // namespace
+
+std::vector<ChiaveRegistro> AnalizzaRegistro(const std::string& testo) {
     registro::Registro r;
     ChiaveRegistro* corrente = nullptr;
     bool intestazione = false;
-    for (auto& [numero, riga] : righe) {
+    for (auto& [numero, riga] : RigheLogiche(testo)) {
         std::size_t inizio = riga.find_first_not_of(" \t");
         if (inizio == std::string::npos) continue;
         std::string t = riga.substr(inizio);
         while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
         if (!intestazione) {
-            if (t != Intestazione) throw errore(numero, "manca l'intestazione \"" + std::string(Intestazione) + "\"");
+            if (t != Intestazione) throw ErroreRiga(numero, "manca l'intestazione \"" + std::string(Intestazione) + "\"");
             intestazione = true;
-            continue;
+        } else if (t[0] == '[') {
+            corrente = LeggiChiave(t, numero, r);
+        } else if (t[0] != ';') {
+            LeggiValore(t, numero, corrente);
         }
-        if (t[0] == ';') continue;
-        if (t[0] == '[') {
-            if (t.back() != ']') throw errore(numero, "chiave senza \"]\"");
-            std::string nome = t.substr(1, t.size() - 2);
-            bool elimina = !nome.empty() && nome[0] == '-';
-            if (elimina) nome = nome.substr(1);
-            try {
-                nome = NomeChiaveCompleto(nome);
-            } catch (const ErroreRuntime&) {
-                throw errore(numero, "chiave non valida \"" + nome + "\"");
-            }
-            if (elimina) {
-                r.Elimina(nome);
-                corrente = nullptr;
-            } else {
-                corrente = &r.Crea(nome);
-            }
-            continue;
-        }
-        if (!corrente) throw errore(numero, "valore fuori da una chiave");
-        std::string nome;
-        std::size_t i;
-        if (t[0] == '@') {
-            i = 1;
-        } else if (t[0] == '"') {
-            for (i = 1; i < t.size() && t[i] != '"'; ++i) {
-                if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '\\' || t[i + 1] == '"')) ++i;
-                nome += t[i];
-            }
-            if (i >= t.size()) throw errore(numero, "nome di valore senza virgolette di chiusura");
-            ++i;
-        } else {
-            throw errore(numero, "riga non riconosciuta");
-        }
-        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-        if (i >= t.size() || t[i] != '=') throw errore(numero, "manca \"=\"");
-        ++i;
-        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-        std::string destra = t.substr(i);
-        if (destra == "-") {
-            std::erase_if(corrente->valori, [&](const ValoreRegistro& v) { return UgualeSenzaCaso(v.nome, nome); });
-            continue;
-        }
-        auto v = registro::DaFormaFile(nome, destra);
-        if (!v) throw errore(numero, "dati non validi");
-        registro::ImpostaIn(*corrente, *v);
     }
-    if (!intestazione) throw errore(1, "file vuoto");
+    if (!intestazione) throw ErroreRiga(1, "file vuoto");
     // Crea may have moved keys in memory; take them by value in export order.
     return r.Ordinate();
 }

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "FileHost.h"
-#include "Macchina.h"
+#include "DriveEmulato.h"
 #include "Percorsi.h"
 #include "RegistroInterno.h"
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "../Errori.h"
+#include "../testo/Minuscolo.h"
 #include "Registro.h"
 
 namespace noce::posix::registro {
 
 std::string Minuscolo(const std::string& s);
-bool UgualeSenzaCaso(const std::string& a, const std::string& b);
+using noce::UgualeSenzaCaso;
 
 // ---- Values in the export's notation (RegistroValori.cpp) ----------------
 

@@ -6,16 +6,14 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "../Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "RegistroInterno.h"
-#include "../Utf16.h"
-#include "../Utf8.h"
+#include "../testo/Utf16.h"
+#include "../testo/Utf8.h"
 
 namespace noce::posix::registro {
 
 std::string Minuscolo(const std::string& s) { return MinuscoloNome(s); }
-
-bool UgualeSenzaCaso(const std::string& a, const std::string& b) { return Minuscolo(a) == Minuscolo(b); }
 
 namespace {
 

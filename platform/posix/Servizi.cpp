@@ -1,12 +1,10 @@
-// The machine and clock services of Sistema.h on a Linux host.
-#include <unistd.h>
-
+// The clock, the regional separators, the program's version and its own
+// folder on a Linux host.
 #include <cstdlib>
 #include <ctime>
 
 #include "../Orologio.h"
 #include "Versione.h"
-#include "Macchina.h"
 #include "Percorsi.h"
 
 namespace noce::sistema {
@@ -31,23 +29,5 @@ std::string CartellaProgramma() {
     if (const char* c = std::getenv("NOCE_CARTELLA_PROGRAMMA"); c && *c) return c;
     return posix::PercorsoWindows(posix::CartellaEseguibile());
 }
-
-bool GetVersionExA(OSVERSIONINFOA& v) {
-    if (v.dwOSVersionInfoSize != 148) return false;
-    auto imp = posix::LeggiImpostazioni(posix::CartellaDriveC());
-    v.dwMajorVersion = imp.maggiore;
-    v.dwMinorVersion = imp.minore;
-    v.dwBuildNumber = imp.build;
-    v.dwPlatformId = imp.piattaforma;
-    return true;
-}
-
-int IsNTAdmin(int, void*) {
-    std::string d = posix::CartellaDriveC();
-    if (!posix::LeggiImpostazioni(d).amministratore) return 0;
-    return ::access(posix::PercorsoHost("C:\\Windows\\System32").c_str(), W_OK) == 0 ? 1 : 0;
-}
-
-std::string CartellaSpecialeSistema(std::intptr_t, int csidl) { return posix::PercorsoSpeciale(csidl); }
 
 }  // namespace noce::sistema

@@ -12,8 +12,8 @@
 
 #include "../Sistema.h"
 #include "Percorsi.h"
-#include "../Cp1252.h"
-#include "../Utf16.h"
+#include "../testo/Cp1252.h"
+#include "../testo/Utf16.h"
 
 namespace noce {
 
@@ -34,9 +34,6 @@ constexpr std::uint32_t VolumeIDAndLocalBasePath = 0x1;
 constexpr unsigned char LinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
-// Windows keeps paths below MAX_PATH (260 with the terminator).
-constexpr std::size_t LunghezzaMassima = 259;
-
 void U16(std::string& b, std::uint32_t v) {
     b += static_cast<char>(v & 0xFF);
     b += static_cast<char>((v >> 8) & 0xFF);
@@ -50,8 +47,6 @@ void U64(std::string& b, std::uint64_t v) {
 void Metti32(std::string& b, std::size_t pos, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-
-std::string FinoAlNul(const std::string& s) { return s.substr(0, s.find('\0')); }
 
 // FILETIME: 100-ns intervals since 1601-01-01.
 std::uint64_t FileTime(const timespec& t) {
@@ -70,23 +65,11 @@ std::uint32_t NumeroDiSerie(char unita) {
     return h;
 }
 
-bool DriveLocale(const std::string& p) {
-    return p.size() >= 3 && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')) && p[1] == ':' &&
-           p[2] == '\\';
-}
-
 std::string StringaContata(const std::string& testo) {
     std::string u = Utf8AUtf16le(testo);
     std::string b;
     U16(b, static_cast<std::uint32_t>(u.size() / 2));
     return b + u;
-}
-
-bool NomeValido(const std::string& nome) {
-    if (nome.empty() || nome == "." || nome == ".." || nome.back() == ' ' || nome.back() == '.') return false;
-    for (unsigned char c : nome)
-        if (c < 0x20 || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos) return false;
-    return true;
 }
 
 }  // namespace
@@ -178,14 +161,9 @@ std::string ByteShellLink(const std::string& destinazione, const std::string& ar
 long fCreateShellLink(const std::string& cartella, const std::string& nome, const std::string& destinazione,
                       const std::string& argomenti, long flag, const std::string& unita) {
     try {
-        std::string c = FinoAlNul(cartella), n = FinoAlNul(nome), d = FinoAlNul(destinazione),
-                    a = FinoAlNul(argomenti), u = FinoAlNul(unita);
-        if (c.empty() || !NomeValido(n)) return 0;
-        if (!d.empty() && d[0] == '\\' && (d.size() < 2 || d[1] != '\\') && u.size() == 2 && u[1] == ':') d = u + d;
-        if (!DriveLocale(d) || d.size() > LunghezzaMassima || a.size() > 0xFFFF) return 0;
-        std::string file = c + (c.back() == '\\' ? "" : "\\") + n + ".lnk";
-        if (flag == 0 && sistema::EsisteCartella(file)) return 0;
-        sistema::SalvaBytes(file, ByteShellLink(d, a));
+        auto link = LinkRichiesto(cartella, nome, destinazione, argomenti, unita);
+        if (!link || (flag == 0 && sistema::EsisteCartella(link->file))) return 0;
+        sistema::SalvaBytes(link->file, ByteShellLink(link->destinazione, link->argomenti));
         return 1;
     } catch (const std::exception&) {
         return 0;

@@ -1,6 +1,6 @@
 // The response body's temporary file on Windows: in the user's temporary
 // folder, deleted by the system when its handle closes, also after a crash.
-#include "../CorpoRisposta.h"
+#include "../http/CorpoRisposta.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "../Cp1252.h"
+#include "../testo/Cp1252.h"
 #include "ErroriWin.h"
 #include "FileWin.h"
 #include "Unicode.h"

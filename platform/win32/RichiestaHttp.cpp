@@ -3,7 +3,7 @@
 // the caller's order before WinHTTP would add any of its own, so it adds
 // none: the six headers of the bootstrap go on the wire as given, Host
 // fifth.
-#include "../RichiestaHttp.h"
+#include "../http/RichiestaHttp.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "../CorpoRisposta.h"
-#include "../Destinazione.h"
-#include "../Http.h"
-#include "../Minuscolo.h"
+#include "../http/CorpoRisposta.h"
+#include "../http/Destinazione.h"
+#include "../http/Http.h"
+#include "../testo/Minuscolo.h"
 #include "ErroriWin.h"
 #include "Unicode.h"
 
@@ -192,7 +192,6 @@ void WinHttpRequest::Send() {
     corpo_ = std::move(corpo);
     status_ = static_cast<int>(stato);
     statusText_ = testo;
-    intestazioniRisposta_ = std::move(intestazioni);
 }
 
 }  // namespace noce

@@ -18,20 +18,6 @@ namespace noce {
 
 namespace {
 
-std::string FinoAlNul(const std::string& s) { return s.substr(0, s.find('\0')); }
-
-bool NomeValido(const std::string& nome) {
-    if (nome.empty() || nome == "." || nome == ".." || nome.back() == ' ' || nome.back() == '.') return false;
-    for (unsigned char c : nome)
-        if (c < 0x20 || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos) return false;
-    return true;
-}
-
-bool DriveLocale(const std::string& p) {
-    return p.size() >= 3 && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')) && p[1] == ':' &&
-           p[2] == '\\';
-}
-
 template <typename T>
 struct Com {
     T* p = nullptr;
@@ -67,14 +53,11 @@ long fCreateShellLink(const std::string& cartella, const std::string& nome, cons
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     long esito = 0;
     try {
-        std::string c = FinoAlNul(cartella), n = FinoAlNul(nome), d = FinoAlNul(destinazione),
-                    a = FinoAlNul(argomenti), u = FinoAlNul(unita);
-        if (!d.empty() && d[0] == '\\' && (d.size() < 2 || d[1] != '\\') && u.size() == 2 && u[1] == ':') d = u + d;
-        if (!c.empty() && NomeValido(n) && DriveLocale(d) && d.size() < MAX_PATH && a.size() <= 0xFFFF) {
-            std::wstring file = win32::Larga(c + (c.back() == '\\' ? "" : "\\") + n + ".lnk");
+        if (auto link = LinkRichiesto(cartella, nome, destinazione, argomenti, unita)) {
+            std::wstring file = win32::Larga(link->file);
             if (flag != 0 || GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
                 win32::SostituisciConNome(file, [&](const std::wstring& tmp) {
-                    if (!SalvaLink(tmp, d, a)) throw ErroreDi(err::ErroreAccesso);
+                    if (!SalvaLink(tmp, link->destinazione, link->argomenti)) throw ErroreDi(err::ErroreAccesso);
                 });
                 esito = 1;
             }

@@ -6,6 +6,7 @@
 
 #include "Finestra.h"
 #include "support/Firmatario.h"
+#include "HostServer.h"
 
 namespace noce {
 namespace {

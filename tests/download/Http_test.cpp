@@ -9,7 +9,7 @@
 #include "support/RisposteTroncate.h"
 #include "support/ServerGrezzo.h"
 #include "platform/Errori.h"
-#include "platform/RichiestaHttp.h"
+#include "platform/http/RichiestaHttp.h"
 
 namespace noce::prova {
 

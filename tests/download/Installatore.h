@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/frmPrincipale.h"
-#include "platform/Cp1252.h"
+#include "platform/testo/Cp1252.h"
 #include "platform/mdlLogInstallazione.h"
 #include "platform/posix/Percorsi.h"
 #include "support/DriveDiProva.h"

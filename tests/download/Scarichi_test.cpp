@@ -62,7 +62,7 @@ struct Prova {
 
 }  // namespace
 
-TEST(Starters, StartTheDownloaderWithTheCommandLineToTheCharacter) {
+TEST(Scarichi, StartTheDownloaderWithTheCommandLineToTheCharacter) {
     for (const auto& [relativo, parole] : Cartelle)
         for (const auto& a : Avviatori) {
             SCOPED_TRACE(std::string(a.nome) + " in " + relativo);
@@ -82,7 +82,7 @@ TEST(Starters, StartTheDownloaderWithTheCommandLineToTheCharacter) {
         }
 }
 
-TEST(Starters, AskBeforeFetchingAPresentFileAgain) {
+TEST(Scarichi, AskBeforeFetchingAPresentFileAgain) {
     for (const auto& [relativo, parole] : Cartelle)
         for (const auto& a : Avviatori)
             for (int risposta : {vbYes, vbNo}) {
@@ -119,7 +119,7 @@ TEST(Starters, AskBeforeFetchingAPresentFileAgain) {
             }
 }
 
-TEST(Starters, ADownloaderThatCannotStartEndsTheProgramWithTheStartersNameAndWhy) {
+TEST(Scarichi, ADownloaderThatCannotStartEndsTheProgramWithTheStartersNameAndWhy) {
     struct Caso {
         const char* nome;
         const char* scaricatore;  // nullptr: none there
@@ -146,7 +146,7 @@ TEST(Starters, ADownloaderThatCannotStartEndsTheProgramWithTheStartersNameAndWhy
         }
 }
 
-TEST(Starters, AnArchiveThatStaysAfterItsDeletionStopsTheRun) {
+TEST(Scarichi, AnArchiveThatStaysAfterItsDeletionStopsTheRun) {
     // Two spellings of one name on a case-sensitive disk: deleting one
     // leaves the other, which the installer sees as the same file.
     Prova p("Setup");

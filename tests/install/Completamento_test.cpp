@@ -47,9 +47,9 @@ struct CasoMarcatori {
     friend void PrintTo(const CasoMarcatori& c, std::ostream* os) { *os << c.nome; }
 };
 
-class Markers : public ::testing::TestWithParam<CasoMarcatori> {};
+class Marcatori : public ::testing::TestWithParam<CasoMarcatori> {};
 
-TEST_P(Markers, OverEarlierInstallations) {
+TEST_P(Marcatori, OverEarlierInstallations) {
     const auto& c = GetParam();
     Corsa corsa;
     if (c.ridottoPrima) corsa.drive.Scrivi("Noce/ImpostaRidotto.max", c.ridottoPrima);
@@ -72,7 +72,7 @@ TEST_P(Markers, OverEarlierInstallations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Markers,
+    Cases, Marcatori,
     ::testing::Values(CasoMarcatori{"BasicNuova", false, nullptr, nullptr, "", nullptr, "Versione BASIC"},
                       CasoMarcatori{"BasicSopraEstesaLasciaEntrambi", false, nullptr, "x", "", "x", "Versione BASIC"},
                       CasoMarcatori{"BasicSvuotaIlSuo", false, "vecchio", nullptr, "", nullptr, "Versione BASIC"},
@@ -93,7 +93,7 @@ void PreparaFileDiLavoro(const AmbienteInstallazione& a) {
         if (std::string(f) != "Setup/lista.txt") a.drive.Scrivi(f, f);
 }
 
-TEST(Cleanup, NothingStays) {
+TEST(Pulizia, NothingStays) {
     Corsa corsa;
     PreparaFileDiLavoro(corsa);
     // What an archive brings: sub-folders, nested, with files; and links to
@@ -129,7 +129,7 @@ TEST(Cleanup, NothingStays) {
                           "logInstallazione.txt") != corsa.form.List2.Elementi.end());
 }
 
-TEST(Cleanup, AbsentWorkFilesAreNoError) {
+TEST(Pulizia, AbsentWorkFilesAreNoError) {
     Corsa corsa;
     corsa.Esegui();
     ASSERT_EQ(corsa.ui.riquadri.size(), 1u);
@@ -176,9 +176,9 @@ struct CasoBlocco {
     friend void PrintTo(const CasoBlocco& c, std::ostream* os) { *os << c.nome; }
 };
 
-class BlockedCleanup : public ::testing::TestWithParam<CasoBlocco> {};
+class PuliziaBloccata : public ::testing::TestWithParam<CasoBlocco> {};
 
-TEST_P(BlockedCleanup, EndsAt119AfterTheMessage) {
+TEST_P(PuliziaBloccata, EndsAt119AfterTheMessage) {
     const auto& c = GetParam();
     Corsa corsa;
     PreparaFileDiLavoro(corsa);
@@ -204,7 +204,7 @@ TEST_P(BlockedCleanup, EndsAt119AfterTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockedCleanup,
+    Cases, PuliziaBloccata,
     ::testing::Values(
         CasoBlocco{"FileDiLavoro", "Setup/Transito.zip", true, "70.119",
                    {"Setup/Transito.zip.minisig", "Setup/Scaricatore.exe", "Setup/Scaricatore.exe.minisig",
@@ -263,7 +263,7 @@ TEST(Font, Version6TheBatchInstallsAndRegisters) {
 
 // ---- Shortcuts ----------------------------------------------------------------
 
-TEST(Shortcuts, LnkinfoReadsBoth) {
+TEST(Collegamento, LnkinfoReadsBoth) {
     if (!std::filesystem::exists("/usr/bin/lnkinfo")) GTEST_SKIP() << "lnkinfo (liblnk-utils) is not installed";
     Corsa corsa;
     corsa.Esegui();

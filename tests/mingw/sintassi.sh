@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Every source of the Windows build's portable part and of its Windows
-# layer, checked by the MinGW-w64 compiler the Windows build uses. Each
-# header is checked after <windows.h>, so a name that clashes with one of
-# its macros shows here and not in the first file that includes both.
+# The headers of the Windows build's portable part and of its Windows
+# layer, checked by the MinGW-w64 compiler the Windows build uses, each on
+# its own after <windows.h>: a name that clashes with one of its macros
+# shows here and not in the first file that includes both. The sources
+# themselves are compiled by the Windows build, with the same warnings.
 #
 #   sintassi.sh COMPILER SOURCE_DIR GENERATED_DIR [FILE...]
-# Without files, every file of app/, download/, install/ and platform/ but
-# the Linux layer and the FLTK view, less the sources the Windows build has
-# already compiled as they are now. NOCE_SODIUM_INCLUDE: where sodium.h is.
+# Without files, every header of app/, download/, install/ and platform/ but
+# the Linux layer and the FLTK view; a FILE may be a source too.
+# NOCE_SODIUM_INCLUDE: where sodium.h is.
 set -uo pipefail
 
 export COMPILATORE=$1 RADICE=$2 GENERATI=$3 SODIO=${NOCE_SODIUM_INCLUDE:-}
@@ -17,32 +18,9 @@ shopt -s nullglob
 if [[ $# -gt 0 ]]; then
     file=("$@")
 else
-    file=(app/*.cpp app/*.h app/win32/*.cpp app/win32/*.h
-          download/*.cpp download/*.h install/*.cpp install/*.h
-          platform/*.cpp platform/*.h platform/win32/*.cpp platform/win32/*.h
-          platform/firma/*.cpp platform/firma/*.h)
+    file=(app/*.h app/win32/*.h download/*.h install/*.h
+          platform/*.h platform/http/*.h platform/testo/*.h platform/win32/*.h platform/firma/*.h)
 fi
-
-# The sources the Windows build has compiled, with warnings as errors, since
-# they or anything they include last changed: each object's dependency file
-# names what it was made from. ./test builds that tree before its tests, so
-# there only the headers are left to check here. NOCE_BUILD_WIN: the Windows
-# build (build-win beside the sources by default).
-compilati_da_windows() {
-    local win=${NOCE_BUILD_WIN:-$RADICE/build-win} d obj opzioni
-    [[ -d $win ]] || return 0
-    while IFS= read -r -d '' d; do
-        obj=${d%.d} opzioni=${d%.dir/*}.dir/flags.make
-        [[ -f $obj ]] && grep -q -- '-Werror' "$opzioni" 2>/dev/null && grep -q -- '-Wpedantic' "$opzioni" || continue
-        local dipendenze=() recente
-        # "OBJECT: SOURCE HEADER... \" over several lines.
-        read -r -a dipendenze < <(sed 's/\\$//' "$d" | tr '\n' ' ')
-        dipendenze=("${dipendenze[@]:1}")
-        ((${#dipendenze[@]})) || continue
-        recente=$(stat -c %Y -- "${dipendenze[@]}" 2>/dev/null | sort -n | tail -n1) || continue
-        [[ -n $recente && $(stat -c %Y -- "$obj") -ge $recente ]] && echo "${dipendenze[0]}"
-    done < <(find "$win" -path "$win/dipendenze" -prune -o -name '*.cpp.obj.d' -print0)
-}
 
 controlla() {
     local f=$1
@@ -62,17 +40,6 @@ controlla() {
     return 1
 }
 export -f controlla
-
-if [[ $# -eq 0 ]]; then
-    declare -A visti=()
-    while IFS= read -r f; do visti[$f]=1; done < <(compilati_da_windows)
-    restano=()
-    for f in "${file[@]}"; do
-        [[ $f == *.cpp && -n ${visti[$RADICE/$f]:-} ]] || restano+=("$f")
-    done
-    echo "$((${#file[@]} - ${#restano[@]})) sources already compiled by the Windows build"
-    file=("${restano[@]}")
-fi
 
 printf '%s\0' "${file[@]}" | xargs -0 -n 1 -P 2 bash -c 'controlla "$1"' _
 stato=$?

@@ -13,7 +13,7 @@
 #include "platform/mdlFont.h"
 #include "platform/mdlLogInstallazione.h"
 #include "platform/mdlSystemInfo.h"
-#include "platform/posix/Macchina.h"
+#include "platform/posix/DriveEmulato.h"
 #include "platform/posix/Registro.h"
 #include "support/DriveDiProva.h"
 

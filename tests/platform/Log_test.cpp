@@ -15,7 +15,7 @@ namespace {
 
 using sistema::DataOra;
 
-class LogTest : public ::testing::Test {
+class LogInstallazione : public ::testing::Test {
 protected:
     prova::DriveDiProva drive;
     std::deque<DataOra> letture;
@@ -36,7 +36,7 @@ protected:
     std::string Log() { return drive.Leggi("Setup/files/logInstallazione.txt"); }
 };
 
-TEST_F(LogTest, RecordsOnDisk) {
+TEST_F(LogInstallazione, RecordsOnDisk) {
     struct Caso {
         const char* nome;
         std::vector<DataOra> orologio;  // two reads per record: date, then time
@@ -72,7 +72,7 @@ TEST_F(LogTest, RecordsOnDisk) {
     }
 }
 
-TEST_F(LogTest, AppendsAndCreates) {
+TEST_F(LogInstallazione, AppendsAndCreates) {
     letture = {{2026, 12, 8, 8, 0, 0}};
     ScriviLog("uno");
     drive.Scrivi("Setup/files/logInstallazione.txt", drive.Leggi("Setup/files/logInstallazione.txt") + "ALTRO\r\n");
@@ -82,7 +82,7 @@ TEST_F(LogTest, AppendsAndCreates) {
 
 // The log stays open between records, yet every record is on disk when
 // the call returns and goes where the log's name leads at that moment.
-TEST_F(LogTest, EachRecordFollowsTheName) {
+TEST_F(LogInstallazione, EachRecordFollowsTheName) {
     letture = {{2026, 12, 8, 8, 0, 0}};
     const std::string log = drive.Host("Setup/files/logInstallazione.txt");
     auto record = [](const char* m) { return std::string("08/12/2026|08:0:00|") + m + "\r\n\r\n"; };
@@ -102,7 +102,7 @@ TEST_F(LogTest, EachRecordFollowsTheName) {
     EXPECT_THROW(ScriviLog("quattro"), ErroreRuntime);
 }
 
-TEST_F(LogTest, AMissingFolderIsTheCallersFailure) {
+TEST_F(LogInstallazione, AMissingFolderIsTheCallersFailure) {
     letture = {{2026, 12, 8, 8, 0, 0}};
     DirFiles = "C:\\Setup\\manca";
     try {
@@ -114,7 +114,7 @@ TEST_F(LogTest, AMissingFolderIsTheCallersFailure) {
     EXPECT_FALSE(drive.Esiste("Setup/manca"));
 }
 
-TEST_F(LogTest, BeforeDirFilesIsSetRecordsGoToStandardError) {
+TEST_F(LogInstallazione, BeforeDirFilesIsSetRecordsGoToStandardError) {
     letture = {{2026, 12, 8, 8, 0, 0}};
     DirFiles.clear();
     ::testing::internal::CaptureStderr();

@@ -6,7 +6,7 @@
 #include "platform/Sistema.h"
 #include "platform/mdlLogInstallazione.h"
 #include "platform/mdlSystemInfo.h"
-#include "platform/posix/Macchina.h"
+#include "platform/posix/DriveEmulato.h"
 #include "support/DriveDiProva.h"
 
 namespace noce {

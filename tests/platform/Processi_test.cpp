@@ -150,7 +150,7 @@ TEST(Processi, TheProgramIsFoundAsTheWindowsProcessStartFindsIt) {
     setenv("PATH", path.c_str(), 1);
 }
 
-class EchoProcess : public ::testing::Test {
+class Eco : public ::testing::Test {
 protected:
     void SetUp() override {
         // Saved as the downloader saves programs: a plain file.
@@ -178,7 +178,7 @@ protected:
     std::string uscita_;
 };
 
-TEST_F(EchoProcess, TheChildGetsItsArgumentsAndIsAwaited) {
+TEST_F(Eco, TheChildGetsItsArgumentsAndIsAwaited) {
     // The child sleeps before it writes: its file exists only if
     // EseguiAttendi waited for its end. It also ends with an error code,
     // which nobody reads.
@@ -193,7 +193,7 @@ TEST_F(EchoProcess, TheChildGetsItsArgumentsAndIsAwaited) {
                 fs::perms::none);
 }
 
-TEST_F(EchoProcess, AMissingProgramReturnsAtOnceAndSilently) {
+TEST_F(Eco, AMissingProgramReturnsAtOnceAndSilently) {
     for (const char* riga : {R"("C:\Setup\manca" -o "C:\Setup\transito.zip")", R"(C:\Program Files\manca.exe)", "",
                              R"(C:\Setup\files\.tieni)"}) {
         SCOPED_TRACE(riga);
@@ -208,7 +208,7 @@ TEST_F(EchoProcess, AMissingProgramReturnsAtOnceAndSilently) {
     EXPECT_TRUE((fs::status(drive_.Host("Setup/files/.tieni")).permissions() & fs::perms::owner_exec) == fs::perms::none);
 }
 
-TEST_F(EchoProcess, ABatchFileRunsThroughTheMachinesCommandInterpreter) {
+TEST_F(Eco, ABatchFileRunsThroughTheMachinesCommandInterpreter) {
     drive_.Scrivi("Setup/files/copia.bat", "@XCOPY \"C:\\Program Files\\Eco Test\\eco.exe\" C:\\Copia\\ /Y /Q\r\n");
     EseguiAttendi(R"(C:\Setup\files\copia.bat)");
     EXPECT_TRUE(drive_.Esiste("Copia/eco.exe"));

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "AiutiProcessi.h"
-#include "platform/posix/Macchina.h"
+#include "platform/posix/DriveEmulato.h"
 #include "platform/posix/Registro.h"
 #include "support/DriveDiProva.h"
 

@@ -120,7 +120,7 @@ TEST(ShellLink, TheToolkitCallsArgumentsAndResult) {
         EXPECT_EQ(e.path().extension(), ".lnk") << e.path();  // nothing half-written left
 }
 
-class ShortcutCreation : public ::testing::Test {
+class Collegamento : public ::testing::Test {
 public:
     void SetUp() override {
         drive_.Scrivi("Setup/files/.c", "");
@@ -143,7 +143,7 @@ public:
     prova::DriveDiProva drive_;
 };
 
-TEST_F(ShortcutCreation, BothShortcutsStartTheProduct) {
+TEST_F(Collegamento, BothShortcutsStartTheProduct) {
     CreaLink();
     EXPECT_EQ(prova::MessaggiLog(), (std::vector<std::string>{"Creazione del link", Copio(), "Fine creazione link"}));
     EXPECT_EQ(Copio(), "Copio: C:\\Users\\Public\\Desktop\\NOCE.lnk,"
@@ -161,7 +161,7 @@ TEST_F(ShortcutCreation, BothShortcutsStartTheProduct) {
               "Fulcro");
 }
 
-TEST_F(ShortcutCreation, AnExistingGroupKeepsItsFolderAndGetsTheNewShortcut) {
+TEST_F(Collegamento, AnExistingGroupKeepsItsFolderAndGetsTheNewShortcut) {
     fs::create_directories(Gruppo());
     std::ofstream(Gruppo() + "/NOCE.lnk", std::ios::binary) << "vecchio";
     std::ofstream(Gruppo() + "/altro.txt") << "resta";
@@ -171,28 +171,28 @@ TEST_F(ShortcutCreation, AnExistingGroupKeepsItsFolderAndGetsTheNewShortcut) {
     EXPECT_EQ(prova::LeggiFile(Gruppo() + "/altro.txt"), "resta");
 }
 
-TEST_F(ShortcutCreation, EveryFailureEndsItSilentlyWhereItHappens) {
+TEST_F(Collegamento, EveryFailureEndsItSilentlyWhereItHappens) {
     struct Caso {
         const char* nome;
-        std::function<void(ShortcutCreation&)> prepara;
-        std::vector<std::string> (*attesi)(const ShortcutCreation&);
+        std::function<void(Collegamento&)> prepara;
+        std::vector<std::string> (*attesi)(const Collegamento&);
     };
     const Caso casi[] = {
         // a plain file named Fulcro counts as present; the copy then fails
         {"file Fulcro",
-         [](ShortcutCreation& t) { std::ofstream(t.Gruppo()) << "un file"; },
-         [](const ShortcutCreation& t) { return std::vector<std::string>{"Creazione del link", t.Copio()}; }},
+         [](Collegamento& t) { std::ofstream(t.Gruppo()) << "un file"; },
+         [](const Collegamento& t) { return std::vector<std::string>{"Creazione del link", t.Copio()}; }},
         // no desktop: the toolkit's result is not looked at, the copy fails
         {"desktop mancante",
-         [](ShortcutCreation&) { DeskDir = "C:\\Users\\Nessuno\\Desktop"; },
-         [](const ShortcutCreation& t) { return std::vector<std::string>{"Creazione del link", t.Copio()}; }},
+         [](Collegamento&) { DeskDir = "C:\\Users\\Nessuno\\Desktop"; },
+         [](const Collegamento& t) { return std::vector<std::string>{"Creazione del link", t.Copio()}; }},
         // neither desktop nor start menu: the group folder cannot be made
         {"menu mancante",
-         [](ShortcutCreation&) {
+         [](Collegamento&) {
              DeskDir = "C:\\Users\\Nessuno\\Desktop";
              MnuAvvioPrgDir = "C:\\Nessuno\\Programs";
          },
-         [](const ShortcutCreation&) { return std::vector<std::string>{"Creazione del link"}; }},
+         [](const Collegamento&) { return std::vector<std::string>{"Creazione del link"}; }},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

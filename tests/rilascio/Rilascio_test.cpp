@@ -70,9 +70,9 @@ struct CasoLista {
     friend void PrintTo(const CasoLista& c, std::ostream* os) { *os << c.nome; }
 };
 
-class ListCheck : public ::testing::TestWithParam<CasoLista> {};
+class ControlloLista : public ::testing::TestWithParam<CasoLista> {};
 
-TEST_P(ListCheck, FindsWhatTheInstallerWouldTripOn) {
+TEST_P(ControlloLista, FindsWhatTheInstallerWouldTripOn) {
     const CasoLista& c = GetParam();
     Cartella prodotto;
     ProdottoDemo(prodotto);
@@ -89,7 +89,7 @@ std::string Cartelle(int n) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ListCheck,
+    Cases, ControlloLista,
     ::testing::Values(
         CasoLista{"TheDemoList", ListaDemo, {}},
         CasoLista{"NamesMatchWithoutCaseAndInWindows1252",
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLista{"OneFolderMoreThanTheListHolds", Cartelle(32766) + ListaDemo,
                   {"ha 32768 voci: l'installatore ne legge al massimo 32767"}}));
 
-TEST(ListCheck, TheFontIsAlwaysInstalled) {
+TEST(ControlloLista, TheFontIsAlwaysInstalled) {
     Cartella prodotto;
     ProdottoDemo(prodotto);
     fs::remove(prodotto() / "fulcro.ttf");
@@ -129,7 +129,7 @@ TEST(ListCheck, TheFontIsAlwaysInstalled) {
 }
 
 // Names that could not reach the customer as they are here.
-TEST(ProductFolder, RefusesWhatTheArchiveCouldNotCarry) {
+TEST(CartellaProdotto, RefusesWhatTheArchiveCouldNotCarry) {
     struct Caso {
         const char* nome;
         std::function<void(const Cartella&)> prepara;
@@ -210,7 +210,7 @@ void Riempi(const Cartella& c) {
     fs::permissions(c() / "noce.exe", fs::perms::owner_exec, fs::perm_options::add);
 }
 
-TEST(Archive, SameBytesWhateverTheFolderTheClockAndTheUmask) {
+TEST(Archivio, SameBytesWhateverTheFolderTheClockAndTheUmask) {
     Cartella uno, due, uscita;
     const mode_t prima = umask(022);
     Riempi(uno);
@@ -236,7 +236,7 @@ TEST(Archive, SameBytesWhateverTheFolderTheClockAndTheUmask) {
                                       voce("a.txt", "a", 0100644), voce("noce.exe", std::string(5000, 'N'), 0100755)}));
 }
 
-TEST(Archive, TakesTheTimeFromSourceDateEpoch) {
+TEST(Archivio, TakesTheTimeFromSourceDateEpoch) {
     Cartella c, uscita;
     c.Scrivi("a.txt");
     setenv("SOURCE_DATE_EPOCH", "1700000000", 1);  // 2023-11-14 22:13:20 UTC
@@ -249,7 +249,7 @@ TEST(Archive, TakesTheTimeFromSourceDateEpoch) {
     EXPECT_EQ(voci[0].ora, 22 << 11 | 13 << 5 | 10);
 }
 
-TEST(Archive, AFileGoneBeforeItIsReadLeavesNoArchive) {
+TEST(Archivio, AFileGoneBeforeItIsReadLeavesNoArchive) {
     Cartella c, uscita;
     c.Scrivi("a.txt");
     c.Scrivi("b.txt");

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/posix/Macchina.h"
+#include "platform/posix/DriveEmulato.h"
 #include "platform/posix/Percorsi.h"
 #include "support/FileDiProva.h"
 

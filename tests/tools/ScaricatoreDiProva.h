@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1252.h"
+#include "platform/testo/Cp1252.h"
 #include "support/Firmatario.h"
 #include "support/Processi.h"
 #include "RisposteDiProva.h"

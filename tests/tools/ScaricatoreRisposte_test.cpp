@@ -87,6 +87,9 @@ TEST_F(Scaricatore, TheBodyIsSavedDecodedHoweverItIsFramed) {
                              Chunked(noce::prova::Comprimi(corpo, 15), 1)},
         {"deflate nudo", Testa200 + "Content-Encoding: Deflate\r\nTransfer-Encoding: chunked\r\n\r\n" +
                              Chunked(noce::prova::Comprimi(corpo, -15), 4096)},
+        // Codings listed in the order they were applied, undone last first.
+        {"deflate poi gzip", Testa200 + "Content-Encoding: deflate, gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                 Chunked(noce::prova::Gzip(noce::prova::Comprimi(corpo, 15)), 5000)},
     };
     for (const auto& [nome, risposta] : casi) {
         SCOPED_TRACE(nome);
@@ -99,7 +102,7 @@ TEST_F(Scaricatore, TheBodyIsSavedDecodedHoweverItIsFramed) {
 }
 
 // The header reader on its own, as the network may feed it.
-TEST(DownloadHeaders, AnUnreadableSizeNeverBecomesALength) {
+TEST(IntestazioniScarico, AnUnreadableSizeNeverBecomesALength) {
     struct Caso {
         const char* testa;
         std::int64_t lunghezza;

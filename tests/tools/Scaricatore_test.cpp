@@ -44,6 +44,13 @@ TEST_F(Scaricatore, EveryAnswerThatIsNotTheFileGivesTwoAndNoFile) {
              return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(z.size()) +
                     "\r\n\r\n" + z;
          }()},
+        // A coding nobody asked for cannot be turned back into the file.
+        {"codifica sconosciuta", "HTTP/1.1 200 OK\r\nContent-Encoding: br\r\nContent-Length: 5000\r\n\r\n" + corpo},
+        {"dati dopo il deflate", [&] {
+             std::string z = noce::prova::Comprimi(corpo, 15) + "coda";
+             return "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + std::to_string(z.size()) +
+                    "\r\n\r\n" + z;
+         }()},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);

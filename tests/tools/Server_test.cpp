@@ -245,7 +245,7 @@ TEST_F(Server, TheDownloaderGetsTheWholeFileFromTheServer) {
 
 namespace {
 
-TEST(ServerOptions, PortsAndLimits) {
+TEST(OpzioniServer, PortsAndLimits) {
     struct Caso {
         std::vector<const char*> riga;
         bool valida;
@@ -359,7 +359,7 @@ TEST_F(Server, RefusesWhatItWillNotBufferAndDrainsSmallBodies) {
 
 // The stop signal sent the moment the port is read, 40 times: a signal
 // that came before the accepting loop started used to be lost.
-TEST(ServerStop, SignalRightAfterThePortLineIsNeverLost) {
+TEST(ArrestoServer, SignalRightAfterThePortLineIsNeverLost) {
     char modello[] = "/tmp/noce-server-XXXXXX";
     std::string cartella = mkdtemp(modello);
     int fermati = 0;

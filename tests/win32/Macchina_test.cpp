@@ -63,7 +63,7 @@ HRESULT WINAPI PosizioneOsservata(HWND proprietario, int csidl, PIDLIST_ABSOLUTE
 
 }  // namespace
 
-TEST(SpecialFolders, TheLookupIsOwnedByTheMainWindow) {
+TEST(CartelleSpeciali, TheLookupIsOwnedByTheMainWindow) {
     // No display here for a window of its own: a handle the shell only
     // passes on will do.
     HWND finestra = reinterpret_cast<HWND>(0x1234);
@@ -102,7 +102,7 @@ TEST(Macchina, TheLogsSeparatorsAreTheUsersOwn) {
     DirFiles.clear();
 }
 
-TEST(SpecialFolders, EachFolderTheInstallerNamesIsTheSystemsOwn) {
+TEST(CartelleSpeciali, EachFolderTheInstallerNamesIsTheSystemsOwn) {
     // A 32-bit program on 64-bit Windows gets the 32-bit program files and
     // the system folder its own regsvr32 lies in.
     struct Caso {

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "AiutiWin.h"
-#include "platform/RichiestaHttp.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/Sistema.h"
 #include "support/Comprimi.h"
 #include "support/RichiestaScaricatore.h"
 #include "support/RisposteTroncate.h"
 #include "support/ServerGrezzo.h"
+#include "HostServer.h"
 
 #include <chrono>
 

@@ -44,7 +44,7 @@ private:
 
 bool Uguale(Pixel p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
 
-TEST(Images, EveryPictureDecodesAtItsSize) {
+TEST(Immagini, EveryPictureDecodesAtItsSize) {
     const std::tuple<const Immagine*, int, int> tutte[] = {
         {&immagini::Icona16(), 16, 16},
         {&immagini::Icona32(), 32, 32},
@@ -66,7 +66,7 @@ TEST(Images, EveryPictureDecodesAtItsSize) {
     }
 }
 
-TEST(Images, ButtonFaces) {
+TEST(Immagini, ButtonFaces) {
     struct Caso {
         const Immagine* faccia;
         Pixel cornice, alto, basso;
@@ -104,7 +104,7 @@ TEST(Images, ButtonFaces) {
     }
 }
 
-TEST(Images, IconAndHandHaveTransparencyAndCountedColours) {
+TEST(Immagini, IconAndHandHaveTransparencyAndCountedColours) {
     struct Caso {
         const Immagine* im;
         std::size_t colori;  // at most, transparency aside
@@ -142,7 +142,7 @@ TEST(Images, IconAndHandHaveTransparencyAndCountedColours) {
     EXPECT_GT(blu, 150);
 }
 
-TEST(Images, BlueStripWithGlow) {
+TEST(Immagini, BlueStripWithGlow) {
     Decodificata d(immagini::Striscia());
     ASSERT_TRUE(d.Valida());
     auto luce = [&](int x, int y) {

@@ -10,7 +10,8 @@ source "$(dirname "$0")/../nginx/nginx.sh"
 source "$(dirname "$0")/../rilascio/certificati.sh"
 radice=$(cd "$(dirname "$0")/../.." && pwd)
 host=rilascio.noce.example
-build_rilascio="$NOCE_BUILD/rilascio-prova"
+# Beside build-win, so that its objects serve (scripts/rilascio.sh).
+build_rilascio="$radice/build-rilascio-prova"
 lavoro="$PROVA_TMP/lavoro"
 mkdir -p "$lavoro"
 

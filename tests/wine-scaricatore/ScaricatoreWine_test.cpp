@@ -13,7 +13,7 @@
 
 #include "HostServer.h"
 #include "RisposteDiProva.h"
-#include "platform/Cp1252.h"
+#include "platform/testo/Cp1252.h"
 #include "support/FileDiProva.h"
 #include "support/Firmatario.h"
 #include "support/Processi.h"

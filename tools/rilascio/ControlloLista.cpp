@@ -4,8 +4,8 @@
 #include <set>
 
 #include "install/ListaInstallazione.h"
-#include "platform/Cp1252.h"
-#include "platform/Minuscolo.h"
+#include "platform/testo/Cp1252.h"
+#include "platform/testo/Minuscolo.h"
 
 namespace rilascio {
 

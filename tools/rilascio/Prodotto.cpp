@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "../unzip/NomeVoce.h"
-#include "platform/Minuscolo.h"
-#include "platform/Utf8.h"
+#include "platform/testo/Minuscolo.h"
+#include "platform/testo/Utf8.h"
 
 namespace rilascio {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ArgomentiCrt.h"
-#include "platform/Minuscolo.h"
-#include "platform/RichiestaHttp.h"
+#include "platform/testo/ArgomentiCrt.h"
+#include "platform/testo/Minuscolo.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/Sistema.h"
+#include "HostServer.h"
 
 namespace scaricatore {
 

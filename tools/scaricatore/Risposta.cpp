@@ -1,12 +1,12 @@
 #include "Risposta.h"
 
+#include "platform/testo/Minuscolo.h"
+
 namespace scaricatore {
 
 namespace {
 
 bool Spazio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-char Minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 std::string_view Ripulisci(std::string_view s) {
     while (!s.empty() && Spazio(s.front())) s.remove_prefix(1);
@@ -14,18 +14,11 @@ std::string_view Ripulisci(std::string_view s) {
     return s;
 }
 
-bool UgualeNome(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Minuscola(a[i]) != Minuscola(b[i])) return false;
-    return true;
-}
-
 // "bytes 100-199/1000" or "bytes 100-199/*"; anything else leaves the
 // range unknown, which no resume accepts.
 void LeggiContentRange(std::string_view v, Risposta& r) {
     v = Ripulisci(v);
-    if (v.size() < 6 || !UgualeNome(v.substr(0, 6), "bytes ")) return;
+    if (v.size() < 6 || !noce::UgualeSenzaCaso(v.substr(0, 6), "bytes ")) return;
     v.remove_prefix(6);
     auto trattino = v.find('-');
     auto barra = v.find('/');
@@ -44,7 +37,7 @@ void LeggiContentRange(std::string_view v, Risposta& r) {
 bool FinisceConChunked(std::string_view v) {
     auto virgola = v.rfind(',');
     if (virgola != std::string_view::npos) v.remove_prefix(virgola + 1);
-    return UgualeNome(Ripulisci(v), "chunked");
+    return noce::UgualeSenzaCaso(Ripulisci(v), "chunked");
 }
 
 void LeggiStato(std::string_view riga, Risposta& r) {
@@ -86,20 +79,20 @@ void LeggiIntestazione(std::string_view riga, Risposta& r) {
     if (due == std::string_view::npos) return;
     std::string_view nome = Ripulisci(riga.substr(0, due));
     std::string_view valore = Ripulisci(riga.substr(due + 1));
-    if (UgualeNome(nome, "Content-Length")) {
+    if (noce::UgualeSenzaCaso(nome, "Content-Length")) {
         std::int64_t n = NumeroIntestazione(valore);
         // Two different lengths are as bad as none that can be read.
         if (n < 0 || (r.lunghezza >= 0 && r.lunghezza != n)) r.nonValida = "Content-Length non valido";
         else r.lunghezza = n;
-    } else if (UgualeNome(nome, "Transfer-Encoding")) {
+    } else if (noce::UgualeSenzaCaso(nome, "Transfer-Encoding")) {
         r.chunked = FinisceConChunked(valore);
-    } else if (UgualeNome(nome, "Content-Range")) {
+    } else if (noce::UgualeSenzaCaso(nome, "Content-Range")) {
         LeggiContentRange(valore, r);
-    } else if (UgualeNome(nome, "Content-Encoding")) {
+    } else if (noce::UgualeSenzaCaso(nome, "Content-Encoding")) {
         r.codifica += (r.codifica.empty() ? "" : ", ") + std::string(valore);
-    } else if (UgualeNome(nome, "ETag")) {
+    } else if (noce::UgualeSenzaCaso(nome, "ETag")) {
         r.etag = std::string(valore);
-    } else if (UgualeNome(nome, "Last-Modified")) {
+    } else if (noce::UgualeSenzaCaso(nome, "Last-Modified")) {
         r.ultimaModifica = std::string(valore);
     }
 }

@@ -1,6 +1,7 @@
 #include "Tentativo.h"
 
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 namespace scaricatore {
@@ -45,8 +46,15 @@ bool Tentativo::IniziaCorpo() {
         return Ferma(CodiceTemporaneo(r.codice) ? Interruzione::Riprova : Interruzione::Fatale, motivo);
     }
     if (!r.nonValida.empty()) return Ferma(Interruzione::Fatale, "risposta non valida: " + r.nonValida);
-    decodifica_ = std::make_unique<Decodifica>(r.codifica);
-    if (!decodifica_->Errore().empty()) return Ferma(Interruzione::Fatale, decodifica_->Errore());
+    // The decoded bytes are the file's; the file keeps its own limit.
+    decodifica_ = std::make_unique<noce::http::Decodifica>(
+        r.codifica,
+        [this](const char* d, std::size_t k) {
+            if (k > file_.Massimo() - file_.Dimensione()) throw std::runtime_error(TroppoGrande(file_.Massimo()));
+            file_.Scrivi(d, k);
+        },
+        std::numeric_limits<std::uint64_t>::max());
+    if (decodifica_->Sconosciuta()) return Ferma(Interruzione::Fatale, decodifica_->Motivo());
     if (r.chunked) attesi_ = -1;
     else if (r.lunghezza >= 0) attesi_ = r.lunghezza;
     else if (r.codice == 204) attesi_ = 0;
@@ -93,11 +101,14 @@ bool Tentativo::Dati(const char* dati, std::size_t n) {
         if (attesi_ >= 0 && ricevuti_ + n > static_cast<std::uint64_t>(attesi_))
             return Ferma(Interruzione::RipartiDaZero, "il server manda più byte di quelli annunciati");
         ricevuti_ += n;
-        if (!decodifica_->Aggiungi(dati, n, [&](const char* d, std::size_t k) {
-                if (k > file_.Massimo() - file_.Dimensione()) throw std::runtime_error(TroppoGrande(file_.Massimo()));
-                file_.Scrivi(d, k);
-            }))
-            return Ferma(Interruzione::RipartiDaZero, decodifica_->Errore());
+        try {
+            decodifica_->Scrivi(dati, n);
+        } catch (const noce::ErroreRuntime&) {
+            // A damaged stream may come whole on another try; any other
+            // failure (the file's own) is the outer catch's.
+            if (decodifica_->Motivo().empty()) throw;
+            return Ferma(Interruzione::RipartiDaZero, decodifica_->Motivo());
+        }
     } catch (const std::exception& e) {
         return Ferma(Interruzione::Fatale, e.what());
     }

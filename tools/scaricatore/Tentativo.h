@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "Decodifica.h"
 #include "FileParziale.h"
 #include "LogScarico.h"
 #include "Risposta.h"
 #include "Sorveglianza.h"
 #include "Trasferimento.h"
 #include "Trasporto.h"
+#include "platform/http/Http.h"
 
 namespace scaricatore {
 
@@ -53,7 +53,7 @@ private:
     std::uint64_t richiestoDa_;
     Sorveglianza sorveglianza_;
     Risposta risposta_;
-    std::unique_ptr<Decodifica> decodifica_;
+    std::unique_ptr<noce::http::Decodifica> decodifica_;
     bool corpoIniziato_ = false, completo_ = false;
     std::uint64_t ricevuti_ = 0;  // body bytes of this response, as sent
     std::int64_t attesi_ = -1;    // what the framing announces; -1 for chunks without a range

@@ -1,5 +1,7 @@
 #include "Intervallo.h"
 
+#include "platform/testo/Spazi.h"
+
 namespace server {
 
 bool NumeroDecimale(const std::string& s, std::uint64_t& v) {
@@ -12,27 +14,16 @@ bool NumeroDecimale(const std::string& s, std::uint64_t& v) {
     return true;
 }
 
-namespace {
-
-std::string Ripulisci(const std::string& s) {
-    auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    auto b = s.find_last_not_of(" \t");
-    return s.substr(a, b - a + 1);
-}
-
-}  // namespace
-
 Intervallo LeggiIntervallo(const std::string& intestazione, std::uint64_t dimensione) {
     Intervallo r;
-    std::string h = Ripulisci(intestazione);
+    std::string h = noce::SenzaSpazi(intestazione);
     if (h.rfind("bytes=", 0) != 0) return r;
-    std::string richiesto = Ripulisci(h.substr(6));
+    std::string richiesto = noce::SenzaSpazi(h.substr(6));
     if (richiesto.find(',') != std::string::npos) return r;
     auto trattino = richiesto.find('-');
     if (trattino == std::string::npos) return r;
-    std::string a = Ripulisci(richiesto.substr(0, trattino));
-    std::string b = Ripulisci(richiesto.substr(trattino + 1));
+    std::string a = noce::SenzaSpazi(richiesto.substr(0, trattino));
+    std::string b = noce::SenzaSpazi(richiesto.substr(trattino + 1));
     std::uint64_t x = 0, y = 0;
     if (a.empty()) {
         // The last N bytes.

@@ -4,16 +4,12 @@
 #include <cctype>
 
 #include "Intervallo.h"
+#include "platform/testo/Minuscolo.h"
+#include "platform/testo/Spazi.h"
 
 namespace server {
 
 namespace {
-
-bool Uguali(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 bool Simbolo(const std::string& s) {
     if (s.empty()) return false;
@@ -21,12 +17,6 @@ bool Simbolo(const std::string& s) {
         if (c <= ' ' || c >= 0x7f || std::string("\"(),/:;<=>?@[\\]{}").find(static_cast<char>(c)) != std::string::npos)
             return false;
     return true;
-}
-
-std::string Ripulisci(const std::string& s) {
-    auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
 int Esadecimale(char c) {
@@ -92,7 +82,7 @@ int Corpo(Richiesta& r) {
     if (r.Ha("Transfer-Encoding")) return 501;
     bool vista = false;
     for (const auto& [nome, valore] : r.intestazioni) {
-        if (!Uguali(nome, "Content-Length")) continue;
+        if (!noce::UgualeSenzaCaso(nome, "Content-Length")) continue;
         std::uint64_t n = 0;
         if (!NumeroDecimale(valore, n) || (vista && n != r.lunghezzaCorpo)) return 400;
         r.lunghezzaCorpo = n;
@@ -105,12 +95,12 @@ int Corpo(Richiesta& r) {
 
 std::string Richiesta::Intestazione(const std::string& nome) const {
     for (const auto& [n, v] : intestazioni)
-        if (Uguali(n, nome)) return v;
+        if (noce::UgualeSenzaCaso(n, nome)) return v;
     return "";
 }
 
 bool Richiesta::Ha(const std::string& nome) const {
-    return std::any_of(intestazioni.begin(), intestazioni.end(), [&](const auto& i) { return Uguali(i.first, nome); });
+    return std::any_of(intestazioni.begin(), intestazioni.end(), [&](const auto& i) { return noce::UgualeSenzaCaso(i.first, nome); });
 }
 
 std::size_t FineTesta(const std::string& dati) {
@@ -136,7 +126,7 @@ int LeggiRichiesta(const std::string& testa, Richiesta& r) {
         auto due = riga.find(':');
         if (due == std::string::npos || !Simbolo(riga.substr(0, due))) return 400;
         if (riga.find_first_of(std::string("\r\0", 2)) != std::string::npos) return 400;
-        r.intestazioni.emplace_back(riga.substr(0, due), Ripulisci(riga.substr(due + 1)));
+        r.intestazioni.emplace_back(riga.substr(0, due), noce::SenzaSpazi(riga.substr(due + 1)));
     }
     if (int codice = Corpo(r)) return codice;
     std::string connessione = r.Intestazione("Connection");

@@ -4,7 +4,7 @@
 
 #include "platform/Errori.h"
 #include "platform/Sistema.h"
-#include "platform/Minuscolo.h"
+#include "platform/testo/Minuscolo.h"
 
 namespace noce::comandi {
 
@@ -40,9 +40,6 @@ std::optional<std::string> Chiedi(const std::string& domanda) {
     return risposta;
 }
 
-bool UgualeSenzaCaso(const std::string& a, const std::string& b) {
-    return noce::MinuscoloNome(a) == noce::MinuscoloNome(b);
-}
 
 std::string Maiuscolo(std::string s) {
     for (auto& c : s)

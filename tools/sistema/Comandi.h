@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testo/Minuscolo.h"
+
 namespace noce::comandi {
 
 // The words of a command as XCOPY and REG read them: blanks and tabs
@@ -18,7 +20,7 @@ std::vector<std::string> Parole(const std::string& riga);
 // input; nothing when standard input has ended.
 std::optional<std::string> Chiedi(const std::string& domanda);
 
-bool UgualeSenzaCaso(const std::string& a, const std::string& b);
+using noce::UgualeSenzaCaso;
 std::string Maiuscolo(std::string s);
 
 // What a failure says to the person at the console.

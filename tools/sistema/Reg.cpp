@@ -5,7 +5,7 @@
 
 #include "Comandi.h"
 #include "platform/posix/Registro.h"
-#include "platform/Utf16.h"
+#include "platform/testo/Utf16.h"
 
 namespace noce::comandi {
 
@@ -67,6 +67,100 @@ std::optional<std::string> Dati(const std::string& tipo, const std::string& d, c
     return d;
 }
 
+// What REG ADD was asked: the key as written, and the value when one is
+// named.
+struct OpzioniReg {
+    std::string chiave;
+    std::optional<std::string> nome, dati, separatore;
+    std::string tipo = "REG_SZ";
+    bool predefinito = false, forza = false, tipoDato = false;
+
+    // A key alone creates the key; data without a name is the default.
+    bool SoloChiave() const { return !nome && !predefinito && !dati && !tipoDato; }
+};
+
+// The words after ADD; nothing (after the syntax message) for words REG
+// does not take.
+std::optional<OpzioniReg> LeggiOpzioni(const std::vector<std::string>& parole) {
+    if (parole.size() < 2) {
+        Sintassi();
+        return std::nullopt;
+    }
+    OpzioniReg o;
+    o.chiave = parole[1];
+    for (std::size_t i = 2; i < parole.size(); ++i) {
+        std::string opzione = Maiuscolo(parole[i]);
+        auto argomento = [&]() -> std::optional<std::string> {
+            if (i + 1 >= parole.size()) return std::nullopt;
+            return parole[++i];
+        };
+        bool buona = true;
+        if (opzione == "/V") {
+            buona = !o.nome && !o.predefinito && (o.nome = argomento());
+        } else if (opzione == "/VE") {
+            buona = !o.nome && !o.predefinito;
+            o.predefinito = true;
+        } else if (opzione == "/T") {
+            auto t = argomento();
+            buona = t && !o.tipoDato;
+            if (buona) o.tipo = Maiuscolo(*t);
+            o.tipoDato = true;
+        } else if (opzione == "/D") {
+            buona = !o.dati && (o.dati = argomento());
+        } else if (opzione == "/S") {
+            buona = !o.separatore && (o.separatore = argomento()) && o.separatore->size() == 1;
+        } else if (opzione == "/F") {
+            o.forza = true;
+        } else {
+            buona = opzione == "/REG:32" || opzione == "/REG:64";
+        }
+        if (!buona) {
+            Sintassi();
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+bool TipoNoto(const std::string& tipo) {
+    static const char* tipi[] = {"REG_SZ", "REG_MULTI_SZ", "REG_EXPAND_SZ", "REG_DWORD",
+                                 "REG_QWORD", "REG_BINARY", "REG_NONE"};
+    for (const char* t : tipi)
+        if (tipo == t) return true;
+    return false;
+}
+
+// An existing value is replaced only with /F or a yes at the prompt.
+bool Sovrascrivibile(const OpzioniReg& o, const std::string& chiave, const std::string& nome) {
+    if (o.forza || !posix::LeggiValoreRegistro(chiave, nome)) return true;
+    auto r = Chiedi("Il valore " + (nome.empty() ? std::string("(Predefinito)") : nome) +
+                    " esiste. Sovrascrivere (Sì/No)? ");
+    std::string a = r ? Maiuscolo(*r) : "";
+    return !a.empty() && (a[0] == 'S' || a[0] == 'Y');
+}
+
+// Writes what the options ask; the command's exit status.
+int Scrivi(const OpzioniReg& o, const std::string& chiave) {
+    if (o.SoloChiave()) {
+        posix::CreaChiaveRegistro(chiave);
+        std::cout << "Operazione completata." << std::endl;
+        return 0;
+    }
+    std::string nome = o.nome.value_or("");
+    auto d = Dati(o.tipo, o.dati.value_or(""), o.separatore.value_or("\\0"));
+    if (!d) {
+        std::cerr << "ERRORE: Dati non validi per il tipo " << o.tipo << "." << std::endl;
+        return 1;
+    }
+    if (!Sovrascrivibile(o, chiave, nome)) {
+        std::cout << "Operazione annullata." << std::endl;
+        return 1;
+    }
+    posix::ImpostaValoreRegistro(chiave, {nome, o.tipo, *d});
+    std::cout << "Operazione completata." << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int Reg(const std::vector<std::string>& parole) {
@@ -74,81 +168,25 @@ int Reg(const std::vector<std::string>& parole) {
         std::cerr << "ERRORE: Operazione non valida.\nDigitare \"REG /?\" per visualizzare la sintassi." << std::endl;
         return 1;
     }
-    if (parole.size() < 2) return Sintassi();
-    std::string chiave = parole[1];
-    std::optional<std::string> nome, dati, separatore;
-    std::string tipo = "REG_SZ";
-    bool predefinito = false, forza = false, tipoDato = false;
-    for (std::size_t i = 2; i < parole.size(); ++i) {
-        std::string o = Maiuscolo(parole[i]);
-        auto argomento = [&]() -> std::optional<std::string> {
-            if (i + 1 >= parole.size()) return std::nullopt;
-            return parole[++i];
-        };
-        if (o == "/V") {
-            if (nome || predefinito || !(nome = argomento())) return Sintassi();
-        } else if (o == "/VE") {
-            if (nome || predefinito) return Sintassi();
-            predefinito = true;
-        } else if (o == "/T") {
-            auto t = argomento();
-            if (!t || tipoDato) return Sintassi();
-            tipo = Maiuscolo(*t);
-            tipoDato = true;
-        } else if (o == "/D") {
-            if (dati || !(dati = argomento())) return Sintassi();
-        } else if (o == "/S") {
-            if (separatore || !(separatore = argomento()) || separatore->size() != 1) return Sintassi();
-        } else if (o == "/F") {
-            forza = true;
-        } else if (o == "/REG:32" || o == "/REG:64") {
-        } else {
-            return Sintassi();
-        }
-    }
-    static const char* tipi[] = {"REG_SZ", "REG_MULTI_SZ", "REG_EXPAND_SZ", "REG_DWORD",
-                                 "REG_QWORD", "REG_BINARY", "REG_NONE"};
-    bool noto = false;
-    for (const char* t : tipi) noto = noto || tipo == t;
-    if (!noto) {
-        std::cerr << "ERRORE: Tipo di dati non valido: " << tipo << std::endl;
+    auto opzioni = LeggiOpzioni(parole);
+    if (!opzioni) return 1;
+    if (!TipoNoto(opzioni->tipo)) {
+        std::cerr << "ERRORE: Tipo di dati non valido: " << opzioni->tipo << std::endl;
         return 1;
     }
+    std::string chiave;
     try {
-        chiave = posix::NomeChiaveCompleto(chiave);
+        chiave = posix::NomeChiaveCompleto(opzioni->chiave);
     } catch (const std::exception&) {
         std::cerr << "ERRORE: Chiave non valida." << std::endl;
         return 1;
     }
     try {
-        // A key alone creates the key; data without a name is the default.
-        if (!nome && !predefinito && !dati && !tipoDato) {
-            posix::CreaChiaveRegistro(chiave);
-            std::cout << "Operazione completata." << std::endl;
-            return 0;
-        }
-        std::string n = nome.value_or("");
-        auto d = Dati(tipo, dati.value_or(""), separatore.value_or("\\0"));
-        if (!d) {
-            std::cerr << "ERRORE: Dati non validi per il tipo " << tipo << "." << std::endl;
-            return 1;
-        }
-        if (!forza && posix::LeggiValoreRegistro(chiave, n)) {
-            auto r = Chiedi("Il valore " + (n.empty() ? std::string("(Predefinito)") : n) +
-                            " esiste. Sovrascrivere (Sì/No)? ");
-            std::string a = r ? Maiuscolo(*r) : "";
-            if (a.empty() || (a[0] != 'S' && a[0] != 'Y')) {
-                std::cout << "Operazione annullata." << std::endl;
-                return 1;
-            }
-        }
-        posix::ImpostaValoreRegistro(chiave, {n, tipo, *d});
+        return Scrivi(*opzioni, chiave);
     } catch (const std::exception& e) {
         std::cerr << "ERRORE: " << Messaggio(e) << std::endl;
         return 1;
     }
-    std::cout << "Operazione completata." << std::endl;
-    return 0;
 }
 
 }  // namespace noce::comandi

@@ -2,10 +2,11 @@
 // file, into a folder (created when the command makes clear it is one) or
 // onto a file, with the Italian console texts.
 #include <iostream>
+#include <optional>
 
 #include "Comandi.h"
 #include "platform/Sistema.h"
-#include "platform/Minuscolo.h"
+#include "platform/testo/Minuscolo.h"
 
 namespace noce::comandi {
 
@@ -87,37 +88,93 @@ int Fine(int copiati, int codice) {
     return codice;
 }
 
+struct OpzioniXcopy {
+    std::vector<std::string> percorsi;  // the source, and the destination when given
+    bool sovrascrivi = false, continua = false, cartellaSeManca = false, silenzioso = false, completo = false;
+};
+
+// The words of the command; nothing (after the message) for an unknown
+// switch or a wrong number of paths.
+std::optional<OpzioniXcopy> LeggiOpzioni(const std::vector<std::string>& parole) {
+    OpzioniXcopy o;
+    for (const auto& p : parole) {
+        if (!p.empty() && p[0] == '/') {
+            std::string s = Maiuscolo(p);
+            if (s == "/Y") o.sovrascrivi = true;
+            else if (s == "/-Y") o.sovrascrivi = false;
+            else if (s == "/C") o.continua = true;
+            else if (s == "/I") o.cartellaSeManca = true;
+            else if (s == "/Q") o.silenzioso = true;
+            else if (s == "/F") o.completo = true;
+            else {
+                std::cerr << "Opzione non valida - " << p << std::endl;
+                return std::nullopt;
+            }
+        } else {
+            o.percorsi.push_back(p);
+        }
+    }
+    if (o.percorsi.empty() || o.percorsi.size() > 2) {
+        std::cerr << "Numero di parametri non valido" << std::endl;
+        return std::nullopt;
+    }
+    return o;
+}
+
+// Whether the copies go into the folder `dest`: so when the command says so
+// (a trailing backslash, an existing folder, several files, /I); otherwise
+// XCOPY asks, as the name alone cannot tell. Nothing when the answer never
+// comes.
+std::optional<bool> InCartella(const std::string& dest, const Sorgente& s, const OpzioniXcopy& o) {
+    if (Separatore(dest.back()) || EsisteSoloCartella(dest)) return true;
+    if (sistema::EsisteCartella(dest)) return false;
+    if (s.multipla || o.cartellaSeManca) return true;
+    for (;;) {
+        auto r = Chiedi(dest + " specifica un nome di file\no un nome di directory nella destinazione\n"
+                               "(F = file, D = directory)? ");
+        if (!r) return std::nullopt;
+        std::string a = Maiuscolo(*r);
+        if (a == "F" || a == "D") return a == "D";
+    }
+}
+
+// Copies the source's files; the command's exit status.
+int CopiaTutti(const Sorgente& s, const std::string& dest, bool inCartella, OpzioniXcopy o) {
+    int copiati = 0;
+    bool errori = false;
+    for (const auto& nome : s.nomi) {
+        std::string da = Unisci(s.cartella, nome);
+        std::string a = inCartella ? Unisci(dest, nome) : dest;
+        if (!o.sovrascrivi && sistema::EsisteCartella(a)) {
+            auto r = Chiedi("Sovrascrivere " + a + " (Sì/No/Tutti)? ");
+            char risposta = r && !r->empty() ? Maiuscolo(*r)[0] : 'N';
+            if (risposta == 'T' || risposta == 'A') o.sovrascrivi = true;
+            else if (risposta != 'S' && risposta != 'Y') continue;
+        }
+        if (!o.silenzioso) std::cout << (o.completo ? da + " -> " + a : da) << std::endl;
+        try {
+            sistema::CopiaFile(da, a);
+            ++copiati;
+        } catch (const std::exception& e) {
+            std::cerr << Messaggio(e) << std::endl;
+            errori = true;
+            if (!o.continua) break;
+        }
+    }
+    return Fine(copiati, errori ? 5 : 0);
+}
+
 }  // namespace
 
 int Xcopy(const std::vector<std::string>& parole) {
-    std::vector<std::string> percorsi;
-    bool sovrascrivi = false, continua = false, cartellaSeManca = false, silenzioso = false, completo = false;
-    for (const auto& p : parole) {
-        if (!p.empty() && p[0] == '/') {
-            std::string o = Maiuscolo(p);
-            if (o == "/Y") sovrascrivi = true;
-            else if (o == "/-Y") sovrascrivi = false;
-            else if (o == "/C") continua = true;
-            else if (o == "/I") cartellaSeManca = true;
-            else if (o == "/Q") silenzioso = true;
-            else if (o == "/F") completo = true;
-            else {
-                std::cerr << "Opzione non valida - " << p << std::endl;
-                return Fine(0, 4);
-            }
-        } else {
-            percorsi.push_back(p);
-        }
-    }
-    if (percorsi.empty() || percorsi.size() > 2) {
-        std::cerr << "Numero di parametri non valido" << std::endl;
-        return Fine(0, 4);
-    }
+    auto o = LeggiOpzioni(parole);
+    if (!o) return Fine(0, 4);
 
-    Sorgente s = LeggiSorgente(percorsi[0]);
+    const std::string& origine = o->percorsi[0];
+    Sorgente s = LeggiSorgente(origine);
     if (!s.trovata) {
-        auto barra = percorsi[0].find_last_of("\\/");
-        std::cerr << "File non trovato - " << (barra == std::string::npos ? percorsi[0] : percorsi[0].substr(barra + 1))
+        auto barra = origine.find_last_of("\\/");
+        std::cerr << "File non trovato - " << (barra == std::string::npos ? origine : origine.substr(barra + 1))
                   << std::endl;
         return Fine(0, 4);
     }
@@ -126,27 +183,10 @@ int Xcopy(const std::vector<std::string>& parole) {
         return Fine(0, 1);
     }
 
-    // Where the copies go: a folder when the command says so (a trailing
-    // backslash, an existing folder, several files, /I); otherwise XCOPY
-    // asks, as the name alone cannot tell.
-    std::string dest = percorsi.size() > 1 ? percorsi[1] : ".";
-    bool inCartella;
-    if (Separatore(dest.back()) || EsisteSoloCartella(dest)) inCartella = true;
-    else if (sistema::EsisteCartella(dest)) inCartella = false;
-    else if (s.multipla || cartellaSeManca) inCartella = true;
-    else {
-        for (;;) {
-            auto r = Chiedi(dest + " specifica un nome di file\no un nome di directory nella destinazione\n"
-                                   "(F = file, D = directory)? ");
-            if (!r) return Fine(0, 4);
-            std::string a = Maiuscolo(*r);
-            if (a == "F" || a == "D") {
-                inCartella = a == "D";
-                break;
-            }
-        }
-    }
-    if (inCartella) {
+    std::string dest = o->percorsi.size() > 1 ? o->percorsi[1] : ".";
+    auto inCartella = InCartella(dest, s, *o);
+    if (!inCartella) return Fine(0, 4);
+    if (*inCartella) {
         try {
             CreaCartelle(dest);
         } catch (const std::exception&) {
@@ -157,29 +197,7 @@ int Xcopy(const std::vector<std::string>& parole) {
         std::cerr << "Impossibile creare la directory - " << dest << std::endl;
         return Fine(0, 4);
     }
-
-    int copiati = 0;
-    bool errori = false;
-    for (const auto& nome : s.nomi) {
-        std::string da = Unisci(s.cartella, nome);
-        std::string a = inCartella ? Unisci(dest, nome) : dest;
-        if (!sovrascrivi && sistema::EsisteCartella(a)) {
-            auto r = Chiedi("Sovrascrivere " + a + " (Sì/No/Tutti)? ");
-            char risposta = r && !r->empty() ? Maiuscolo(*r)[0] : 'N';
-            if (risposta == 'T' || risposta == 'A') sovrascrivi = true;
-            else if (risposta != 'S' && risposta != 'Y') continue;
-        }
-        if (!silenzioso) std::cout << (completo ? da + " -> " + a : da) << std::endl;
-        try {
-            sistema::CopiaFile(da, a);
-            ++copiati;
-        } catch (const std::exception& e) {
-            std::cerr << Messaggio(e) << std::endl;
-            errori = true;
-            if (!continua) break;
-        }
-    }
-    return Fine(copiati, errori ? 5 : 0);
+    return CopiaTutti(s, dest, *inCartella, *o);
 }
 
 }  // namespace noce::comandi

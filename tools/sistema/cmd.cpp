@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Comandi.h"
-#include "platform/Cp850.h"
+#include "platform/testo/Cp850.h"
 #include "platform/Sistema.h"
 #include "platform/posix/FileHost.h"
-#include "platform/Minuscolo.h"
+#include "platform/testo/Minuscolo.h"
 #include "platform/PercorsiHost.h"
 
 extern char** environ;

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "Comandi.h"
-#include "platform/Destinazione.h"
-#include "platform/RichiestaHttp.h"
-#include "platform/Spazi.h"
+#include "platform/http/Destinazione.h"
+#include "platform/http/RichiestaHttp.h"
+#include "platform/testo/Spazi.h"
+#include "HostServer.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "platform/Cp1252.h"
+#include "platform/testo/Cp1252.h"
 
 namespace scaricatore {
 

@@ -6,8 +6,9 @@
 
 #include "../Trasporto.h"
 #include "Versione.h"
-#include "platform/RichiestaHttp.h"
-#include "platform/Destinazione.h"
+#include "platform/http/RichiestaHttp.h"
+#include "platform/http/Destinazione.h"
+#include "HostServer.h"
 
 namespace scaricatore {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/Cp1252.h"
+#include "platform/testo/Cp1252.h"
 #include "platform/win32/Unicode.h"
 
 namespace scaricatore {

@@ -18,8 +18,8 @@
 
 #include "../Trasporto.h"
 #include "Versione.h"
-#include "platform/Destinazione.h"
-#include "platform/RichiestaHttp.h"
+#include "platform/http/Destinazione.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/win32/ErroriWin.h"
 #include "platform/win32/Unicode.h"
 

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-#include "Minuscolo.h"
+#include "../testo/Minuscolo.h"
 #include "RichiestaHttp.h"
+#include "HostServer.h"
 
 namespace noce {
 

@@ -2,7 +2,7 @@
 // copied under its target's name in one replacement.
 #include "CorpoRisposta.h"
 
-#include "Sistema.h"
+#include "../Sistema.h"
 
 namespace noce {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Errori.h"
+#include "../Errori.h"
 
 namespace noce::http {
 
@@ -82,7 +82,9 @@ std::string DecodificaContenuto(const std::string& codifiche, const std::string&
 
 // The same decoding as the body arrives. Past `massimo` bytes received or
 // produced it throws the too-large error; Fine() throws for a stream that
-// stopped short of its end.
+// stopped short of its end. A caller that keeps errors as values (the
+// downloader) asks Sconosciuta() before it writes, Finito() at the end, and
+// Motivo() for what was wrong with the stream when a call threw.
 class Decodifica {
 public:
     Decodifica(const std::string& codifiche, Pozzo uscita, std::uint64_t massimo = MassimoCorpo);
@@ -92,6 +94,16 @@ public:
     void Scrivi(const char* dati, std::size_t n);
     void Fine();
 
+    // Some coding is to be undone (or cannot be): the body is not the
+    // file's bytes as they are.
+    bool Codificato() const { return !stadi_.empty() || sconosciuta_; }
+    // A coding we never asked for: no byte of the body can be decoded.
+    bool Sconosciuta() const { return sconosciuta_; }
+    // Every compressed stream has reached its own end (true without one).
+    bool Finito() const;
+    // Why the stream was refused, in Italian; empty while it is sound.
+    const std::string& Motivo() const { return motivo_; }
+
 private:
     class Stadio;
     void Conta(std::uint64_t& contatore, std::size_t n);
@@ -100,6 +112,7 @@ private:
     std::uint64_t massimo_, ricevuti_ = 0, decodificati_ = 0;
     std::vector<std::unique_ptr<Stadio>> stadi_;
     bool sconosciuta_ = false;
+    std::string motivo_;
 };
 
 }  // namespace noce::http

@@ -4,11 +4,11 @@
 #include <climits>
 #include <optional>
 
-#include "../CorpoRisposta.h"
-#include "../Destinazione.h"
-#include "../Minuscolo.h"
-#include "../RichiestaHttp.h"
-#include "Http.h"
+#include "../http/CorpoRisposta.h"
+#include "../http/Destinazione.h"
+#include "../testo/Minuscolo.h"
+#include "../http/RichiestaHttp.h"
+#include "HttpConnessione.h"
 
 namespace noce {
 
@@ -120,7 +120,6 @@ void WinHttpRequest::Send() {
     corpo_ = std::move(corpo);
     status_ = r.status;
     statusText_ = r.testo;
-    intestazioniRisposta_ = std::move(r.intestazioni);
 }
 
 }  // namespace noce

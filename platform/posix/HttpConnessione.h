@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../Http.h"
+#include "../http/Http.h"
 
 namespace noce::posix::http {
 

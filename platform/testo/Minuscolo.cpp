@@ -23,4 +23,8 @@ std::string MinuscoloNome(const std::string& nome) {
     return r;
 }
 
+bool UgualeSenzaCaso(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && MinuscoloNome(std::string(a)) == MinuscoloNome(std::string(b));
+}
+
 }  // namespace noce

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "Http.h"
-#include "Minuscolo.h"
-#include "Spazi.h"
+#include "../testo/Minuscolo.h"
+#include "../testo/Spazi.h"
 
 namespace noce::http {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Http.h"
-#include "Minuscolo.h"
-#include "Spazi.h"
+#include "../testo/Minuscolo.h"
+#include "../testo/Spazi.h"
 
 namespace noce::http {
 
@@ -30,7 +30,8 @@ bool IntestazioneZlib(unsigned char a, unsigned char b) {
 // One coding undone; its output goes to the next stage or to the caller.
 class Decodifica::Stadio {
 public:
-    Stadio(bool gzip, Pozzo uscita) : gzip_(gzip), uscita_(std::move(uscita)), blocco_(64 * 1024) {}
+    Stadio(bool gzip, Pozzo uscita, std::string& motivo)
+        : gzip_(gzip), uscita_(std::move(uscita)), motivo_(motivo), blocco_(64 * 1024) {}
     ~Stadio() {
         if (avviato_) inflateEnd(&z_);
     }
@@ -49,8 +50,10 @@ public:
 
     // A stream that stopped short of its end is a damaged response.
     void Fine() const {
-        if (ricevuti_ && !finito_) throw NonValida();
+        if (ricevuti_ && !finito_) throw Rifiuta("il contenuto compresso si interrompe prima della fine");
     }
+
+    bool Finito() const { return finito_; }
 
 private:
     // The choice between the zlib wrapper and raw deflate needs the first
@@ -67,7 +70,7 @@ private:
                       ? MAX_WBITS
                       : -MAX_WBITS;
         }
-        if (inflateInit2(&z_, bit) != Z_OK) throw ErroreDi(err::MemoriaInsufficiente);
+        if (inflateInit2(&z_, bit) != Z_OK) throw Rifiuta("memoria insufficiente per decomprimere", true);
         avviato_ = true;
         if (!inizio_.empty()) {
             std::string primi;
@@ -85,14 +88,14 @@ private:
                 if (z_.avail_in == 0) return;
                 // gzip members may follow one another, as a concatenated
                 // .gz does; a deflate stream has one end.
-                if (!gzip_ || inflateReset(&z_) != Z_OK) throw NonValida();
+                if (!gzip_ || inflateReset(&z_) != Z_OK) throw Rifiuta("dati dopo la fine del contenuto compresso");
                 finito_ = false;
             }
             z_.next_out = blocco_.data();
             z_.avail_out = static_cast<uInt>(blocco_.size());
             int r = inflate(&z_, Z_NO_FLUSH);
-            if (r == Z_MEM_ERROR) throw ErroreDi(err::MemoriaInsufficiente);
-            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) throw NonValida();
+            if (r == Z_MEM_ERROR) throw Rifiuta("memoria insufficiente per decomprimere", true);
+            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) throw Rifiuta("contenuto compresso danneggiato");
             std::size_t prodotti = blocco_.size() - z_.avail_out;
             if (prodotti > 0) uscita_(reinterpret_cast<const char*>(blocco_.data()), prodotti);
             if (r == Z_STREAM_END) {
@@ -104,8 +107,16 @@ private:
         }
     }
 
+    // The error a caller that throws meets; the reason stays for one that
+    // keeps errors as values.
+    ErroreRuntime Rifiuta(const char* motivo, bool memoria = false) const {
+        motivo_ = motivo;
+        return memoria ? ErroreDi(err::MemoriaInsufficiente) : NonValida();
+    }
+
     const bool gzip_;
     Pozzo uscita_;
+    std::string& motivo_;
     std::vector<Bytef> blocco_;
     z_stream z_{};
     std::string inizio_;
@@ -126,11 +137,12 @@ Decodifica::Decodifica(const std::string& codifiche, Pozzo uscita, std::uint64_t
         std::string c = codifiche.substr(inizio, virgola == std::string::npos ? virgola : virgola - inizio);
         c = MinuscoloNome(SenzaSpazi(c));
         if (c == "gzip" || c == "x-gzip" || c == "deflate") {
-            stadi_.push_back(std::make_unique<Stadio>(c != "deflate", verso));
+            stadi_.push_back(std::make_unique<Stadio>(c != "deflate", verso, motivo_));
             Stadio* s = stadi_.back().get();
             verso = [s](const char* d, std::size_t n) { s->Scrivi(d, n); };
         } else if (!c.empty() && c != "identity") {
             sconosciuta_ = true;
+            motivo_ = "codifica del contenuto non gestita: " + codifiche;
         }
         if (virgola == std::string::npos) break;
         inizio = virgola + 1;
@@ -159,6 +171,12 @@ void Decodifica::Scrivi(const char* dati, std::size_t n) {
 
 void Decodifica::Fine() {
     for (auto it = stadi_.rbegin(); it != stadi_.rend(); ++it) (*it)->Fine();
+}
+
+bool Decodifica::Finito() const {
+    for (const auto& s : stadi_)
+        if (!s->Finito()) return false;
+    return true;
 }
 
 std::string DecodificaContenuto(const std::string& codifiche, const std::string& corpo) {

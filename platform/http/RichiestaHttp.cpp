@@ -45,7 +45,6 @@ void WinHttpRequest::SetRequestHeader(const std::string& nome, const std::string
 void WinHttpRequest::AzzeraRisposta() {
     status_ = 0;
     statusText_.clear();
-    intestazioniRisposta_.clear();
     corpo_.reset();
 }
 
@@ -57,9 +56,5 @@ void WinHttpRequest::SaveResponseBody(const std::string& percorso) const {
 }
 
 std::unique_ptr<CorpoRisposta> WinHttpRequest::TakeResponseBody() { return std::move(corpo_); }
-
-std::string WinHttpRequest::GetResponseHeader(const std::string& nome) const {
-    return http::ValoreIntestazione(intestazioniRisposta_, nome);
-}
 
 }  // namespace noce

@@ -1,4 +1,4 @@
-#include "Cartelle.h"
+#include "../Cartelle.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Minuscolo.h"
+#include "platform/testo/Minuscolo.h"
 
 namespace estrattore {
 

@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "HostServer.h"
-
 namespace noce {
 
 class CorpoRisposta;
@@ -45,7 +43,6 @@ public:
     // Takes the body out of the object, which then holds none: a later
     // request leaves it alone. Null before a complete response.
     std::unique_ptr<CorpoRisposta> TakeResponseBody();
-    std::string GetResponseHeader(const std::string& nome) const;
 
     // Time-outs in milliseconds, as the request object has them by default.
     int TimeoutConnessione = 60000;
@@ -63,7 +60,6 @@ private:
     std::vector<std::pair<std::string, std::string>> intestazioni_;
     int status_ = 0;
     std::string statusText_;
-    std::vector<std::pair<std::string, std::string>> intestazioniRisposta_;
     std::unique_ptr<CorpoRisposta> corpo_;
 };
 
