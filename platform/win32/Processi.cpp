@@ -22,7 +22,9 @@ std::mutex mutexProcessi;
 std::map<DWORD, HANDLE> processi;
 
 // STARTUPINFO is all zeros but its size (68) unless a window style is
-// asked for.
+// asked for. A console program awaited (the extractor) gets a console
+// without a window: a person would see one flash up, and every line
+// written to a console that shows costs milliseconds.
 bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMATION& pi) {
     STARTUPINFOA si;
     std::memset(&si, 0, sizeof si);
@@ -35,8 +37,9 @@ bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMAT
     std::string ansi = win32::InAnsi(riga);
     std::vector<char> modificabile(ansi.begin(), ansi.end());
     modificabile.push_back('\0');
-    return CreateProcessA(nullptr, modificabile.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
-                          nullptr, &si, &pi);
+    const DWORD creazione = NORMAL_PRIORITY_CLASS | (stile ? 0 : CREATE_NO_WINDOW);
+    return CreateProcessA(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si,
+                          &pi);
 }
 
 // Handles of programs that have ended are let go at the next start, so the

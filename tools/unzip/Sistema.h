@@ -32,7 +32,9 @@ using Scrivi = std::function<void(const char* dati, std::size_t n)>;
 // into a new hidden file beside it, created so that nothing planted under
 // that name (a link above all) is ever written through, then renamed over
 // `finale`. When `produci` throws, the exception goes on and nothing is
-// left behind. Throws ErroreFile.
+// left behind. Throws ErroreFile; a folder at `finale` is told with
+// CartellaDiMezzo.
+inline constexpr const char* CartellaDiMezzo = "c'è una cartella con lo stesso nome";
 void CreaFile(const std::string& cartella, const std::string& finale, const DatiFile& dati,
               const std::function<void(const Scrivi&)>& produci);
 

@@ -72,7 +72,12 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
     // No fsync: what lands here is an unpacked copy of an archive that is
     // still on disk, and a flush per entry would cost more than the whole
     // extraction.
-    if (::rename(t.percorso.c_str(), finale.c_str()) != 0) throw ErroreScrittura(finale);
+    if (::rename(t.percorso.c_str(), finale.c_str()) != 0) {
+        const int e = errno;
+        if (TipoDi(finale) == Tipo::Cartella) throw ErroreFile(CartellaDiMezzo, false);
+        errno = e;
+        throw ErroreScrittura(finale);
+    }
     t.consegnato = true;
 }
 

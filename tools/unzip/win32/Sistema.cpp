@@ -41,17 +41,6 @@ void Elimina(Maniglia& h, const std::wstring& tmp) {
 // Unix seconds as Windows counts time: 100 ns since 1601.
 LONGLONG DaUnix(std::int64_t secondi) { return (secondi + 11644473600LL) * 10000000LL; }
 
-// Renames the open file over `finale`, replacing what is there.
-bool Rinomina(HANDLE h, const std::wstring& finale) {
-    std::vector<char> b(sizeof(FILE_RENAME_INFO) + finale.size() * sizeof(wchar_t));
-    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(b.data());
-    r->ReplaceIfExists = TRUE;
-    r->FileNameLength = static_cast<DWORD>(finale.size() * sizeof(wchar_t));
-    finale.copy(r->FileName, finale.size());
-    r->FileName[finale.size()] = L'\0';
-    return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(b.size()));
-}
-
 bool Cerca(const char* m, const char* n) {
     for (;; ++m, ++n) {
         if (*m == '*') {
@@ -111,7 +100,11 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
         if (dati.data >= 0) base.LastWriteTime.QuadPart = base.LastAccessTime.QuadPart = DaUnix(dati.data);
         if (!SetFileInformationByHandle(h.get(), FileBasicInfo, &base, sizeof base)) throw noce::win32::UltimoErrore();
         DaCancellare(h.get(), false);
-        if (!Rinomina(h.get(), Larga(finale))) throw noce::win32::UltimoErrore();
+        if (!noce::win32::RinominaAperto(h.get(), Larga(finale))) {
+            const DWORD e = GetLastError();
+            if (TipoDi(finale) == Tipo::Cartella) throw ErroreFile(CartellaDiMezzo, false);
+            throw noce::win32::ErroreDaWin32(e);
+        }
     } catch (const noce::ErroreRuntime& e) {
         Elimina(h, tmp);
         throw ErroreScrittura(finale, e);
