@@ -15,7 +15,7 @@ namespace estrattore::uscita {
 
 inline constexpr int IntervalloMs = 200;
 
-// Before the first line.
+// Before the first line; what is gathered goes out when the program ends.
 void Avvia();
 // A line of progress on standard output.
 void Riga(const char* formato, ...) USCITA_FORMATO;
