@@ -6,8 +6,6 @@
 //   banale.exe crea FOLDER N FOLDERS BYTES   N files of BYTES into FOLDERS sub-folders
 //   banale.exe copia FROM TO                 every file of FROM's sub-folders into TO's
 //   banale.exe elimina FOLDER                FOLDER with every file and sub-folder in it
-//   banale.exe esegui FLAGS COMMAND          CreateProcessA with those creation flags,
-//                                            nothing else asked, and a wait
 //
 // Built by the bench with MinGW: i686-w64-mingw32-g++-posix -O2 -static
 // -municode banale_wine.cpp -lwinhttp
@@ -102,21 +100,6 @@ void Elimina(const std::wstring& cartella) {
     if (!RemoveDirectoryW(cartella.c_str())) Fallito(L"rimozione di", cartella);
 }
 
-int Esegui(DWORD flag, const wchar_t* riga) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring copia = riga;
-    if (!CreateProcessW(nullptr, copia.data(), nullptr, nullptr, TRUE, flag, nullptr, nullptr, &si, &pi))
-        Fallito(L"avvio di", riga);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD uscita = 0;
-    GetExitCodeProcess(pi.hProcess, &uscita);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return static_cast<int>(uscita);
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -127,7 +110,6 @@ int wmain(int argc, wchar_t** argv) {
                     static_cast<unsigned>(_wtoi(argv[5])));
     if (modo == L"copia" && argc == 4) return Copia(argv[2], argv[3]);
     if (modo == L"elimina" && argc == 3) return Elimina(argv[2]), 0;
-    if (modo == L"esegui" && argc == 4) return Esegui(static_cast<DWORD>(wcstoul(argv[2], nullptr, 0)), argv[3]);
-    std::fwprintf(stderr, L"uso: banale.exe scarica|crea|copia|elimina|esegui ...\n");
+    std::fwprintf(stderr, L"uso: banale.exe scarica|crea|copia|elimina ...\n");
     return 2;
 }
