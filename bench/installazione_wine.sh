@@ -20,9 +20,12 @@
 # starts. Goals: each phase within 2 x the trivial program, INSTALLA to the
 # completion box within 1.5 x the floor, every peak under 64 MiB.
 #
-# The wineserver is kept up across the runs, as on a machine in use; the
-# trivial program's files are left to age (BENCH_ATTESA seconds, default
-# 65) before the installer runs, as bench/installazione_grande.sh does.
+# The wineserver is kept up across the runs, as on a machine in use.
+# Nothing is deleted before the installer has run, and the bench first
+# waits BENCH_ATTESA seconds (default 65): this disk may have no journal,
+# and then ext4 skips the inodes freed in the last minutes (an earlier
+# run's) when it allocates new ones, which would slow down whatever runs
+# first.
 set -euo pipefail
 
 radice=$(cd "$(dirname "$0")/.." && pwd)
@@ -95,20 +98,18 @@ misura() {
         { echo "failed: $*" >&2; cat "$lavoro/errori" >&2; exit 1; }
     cat "$lavoro/tempo"
 }
+sync
+sleep "${BENCH_ATTESA:-65}"
 b_scarica=$(misura wine "$banale" scarica 127.0.0.1 "$porta" /download/FulcroNoceFiles.zip 'C:\Banale.zip')
 b_crea=$(misura wine "$banale" crea 'C:\Banale' "$N" "$CARTELLE" 16384)
 b_copia=$(misura wine "$banale" copia 'C:\Banale' 'C:\BanaleCopia')
-b_elimina=$(misura wine "$banale" elimina 'C:\Banale')
 # The extractor alone, on the same archive, its output thrown away.
 cp "$NOCE_BUILD_WIN/unzip.exe" "$NOCE_DRIVE_C/"
 b_unzip=$(misura wine 'C:\unzip.exe' -o 'C:\Banale.zip' -d 'C:\BanaleUnzip')
-rm -rf "$NOCE_DRIVE_C/Banale.zip" "$NOCE_DRIVE_C/BanaleCopia" "$NOCE_DRIVE_C/BanaleUnzip" "$NOCE_DRIVE_C/unzip.exe"
 
 # ---- The floor: the same fetches, unpacking and copies by the standard tools.
 base=$lavoro/base
 mkdir -p "$base/setup" "$base/prodotto"
-sync
-sleep "${BENCH_ATTESA:-65}"
 t0=$(adesso)
 for f in lista.txt unzip.exe FulcroNoceFiles.zip; do
     curl -s -f -o "$base/setup/$f" "http://$NOCE_SERVER/download/$f"
@@ -190,6 +191,8 @@ while (fine is None or time.time() < fine) and os.getppid() == genitore:
     if "unpack" in visti and estrattore: visti.setdefault("unzip_running", ora)
     if "unzip_running" in visti and "unpacked" not in visti and not estrattore: visti["unpacked"] = ora
     if "cmd.exe" in vivi: visti["font_batch"] = ora
+    if "font" in visti and "lista_gone" not in visti:
+        if not any(n.lower() == "lista.txt" for n in os.listdir(setup)): visti["lista_gone"] = ora
     if "noceinstallazione.exe" in vivi: visti["alive"] = ora
     elif "alive" in visti and fine is None: fine = ora + 1
     with open(uscita + ".tmp", "w") as f:
@@ -214,6 +217,8 @@ wait "$pid_osservatore" || true
 copiati=$(find "$NOCE_DRIVE_C/Noce" -name 'file*.dat' | wc -l)
 ((copiati == N)) || fallito "$copiati files in the product folder, $N expected"
 [[ "$(cd "$NOCE_DRIVE_C/Setup" && ls -A)" == NoceInstallazione.exe ]] || fallito "working files left in C:\\Setup"
+# The trivial program's deletions last: nothing freed before the installer ran.
+b_elimina=$(misura wine "$banale" elimina 'C:\Banale')
 
 # ---- Figures
 e() { awk -v k="$1" '$1 == k { print $2 }' "$eventi"; }
@@ -231,11 +236,12 @@ printf '%-10s %9s %9s %7s   %s\n' phase installer trivial ratio "trivial program
 riga download "$(durata "$(e download)" "$(e downloaded)")" "$(secondi "$b_scarica")" "WinHTTP GET of the archive"
 riga unpack "$(durata "$(e unpack)" "$(e unpacked)")" "$(secondi "$b_crea")" "CreateFileW + WriteFile of the N files"
 riga copies "$(durata "$(e copies)" "$(e font)")" "$(secondi "$b_copia")" "CopyFileW of the N files"
-# The clean-up waits for the font batch first; what follows it is the
-# deleting.
-inizio_pulizia=$(awk -v a="$t_invio" -v b="$(e font_batch)" 'BEGIN { print (b > a ? b : a) }')
+# The clean-up's first deletion waits for the copies to reach the disk,
+# then for the font batch; what follows is the deleting.
+salvate=$(e lista_gone)
+inizio_pulizia=$(awk -v a="$salvate" -v b="$(e font_batch)" 'BEGIN { print (b > a ? b : a) }')
 printf '%-10s %9.2f %9s %7s   %s\n' clean-up "$(durata "$t_invio" "$t_fine")" "" "" \
-    "Return to the end (the font batch's end at $(durata "$t_invio" "$inizio_pulizia") s)"
+    "Return to the end: the flush $(durata "$t_invio" "$salvate") s, the font batch $(durata "$salvate" "$inizio_pulizia") s"
 riga deleting "$(durata "$inizio_pulizia" "$t_fine")" "$(secondi "$b_elimina")" "DeleteFileW of the N files"
 printf 'unzip.exe alone, output to a pipe: %.2f s\n' "$(secondi "$b_unzip")"
 printf 'peak RSS (MiB, target <= 64):'
