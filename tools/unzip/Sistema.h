@@ -38,6 +38,20 @@ inline constexpr const char* CartellaDiMezzo = "c'è una cartella con lo stesso 
 void CreaFile(const std::string& cartella, const std::string& finale, const DatiFile& dati,
               const std::function<void(const Scrivi&)>& produci);
 
+// Where the temporary files of an extraction into host folder `radice` are
+// made while the object lives: beside each file on POSIX; on Windows in a
+// hidden folder of `radice` made for it and removed at the end, since under
+// Wine each name not there yet costs a read of its whole folder, and the
+// folders of the files fill up as the extraction goes. Where that folder
+// cannot be made, beside each file there too.
+class Temporanei {
+public:
+    explicit Temporanei(const std::string& radice);
+    ~Temporanei();
+    Temporanei(const Temporanei&) = delete;
+    Temporanei& operator=(const Temporanei&) = delete;
+};
+
 // The host path of `nome` in host folder `cartella`.
 std::string Dentro(const std::string& cartella, const std::string& nome);
 

@@ -218,6 +218,7 @@ int Estrai(const Opzioni& o) {
     }
 
     Cartelle cartelle(destinazione);
+    Temporanei temporanei(destinazione);
     std::vector<char> buffer(256 * 1024);
     int esito = piano.esito;
     for (const Previsto& v : piano.voci) {

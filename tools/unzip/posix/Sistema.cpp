@@ -81,6 +81,10 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
     t.consegnato = true;
 }
 
+// A name looked up on Linux costs the same in any folder.
+Temporanei::Temporanei(const std::string&) {}
+Temporanei::~Temporanei() = default;
+
 std::string Dentro(const std::string& cartella, const std::string& nome) { return cartella + "/" + nome; }
 
 Tipo TipoDi(const std::string& host) {

@@ -38,6 +38,9 @@ void Elimina(Maniglia& h, const std::wstring& tmp) {
     DeleteFileW(tmp.c_str());
 }
 
+// The folder Temporanei made, empty when there is none.
+std::string temporanei;
+
 // Unix seconds as Windows counts time: 100 ns since 1601.
 LONGLONG DaUnix(std::int64_t secondi) { return (secondi + 11644473600LL) * 10000000LL; }
 
@@ -83,7 +86,7 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
     std::wstring tmp;
     for (;;) {
         const std::string nome = ".unzip-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(contatore++);
-        tmp = Larga(Dentro(cartella, nome));
+        tmp = Larga(Dentro(temporanei.empty() ? cartella : temporanei, nome));
         // CREATE_NEW fails on anything already there, a link included.
         h = Maniglia(CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                                  nullptr));
@@ -112,6 +115,22 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
         Elimina(h, tmp);
         throw;
     }
+}
+
+Temporanei::Temporanei(const std::string& radice) {
+    const std::string cartella = Dentro(radice, ".unzip-" + std::to_string(GetCurrentProcessId()));
+    // Only a folder made here and now: one already there, or a link, could
+    // lead anywhere.
+    if (CreateDirectoryW(Larga(cartella).c_str(), nullptr)) {
+        SetFileAttributesW(Larga(cartella).c_str(), FILE_ATTRIBUTE_HIDDEN);
+        temporanei = cartella;
+    }
+}
+
+Temporanei::~Temporanei() {
+    if (temporanei.empty()) return;
+    RemoveDirectoryW(Larga(temporanei).c_str());
+    temporanei.clear();
 }
 
 std::string Dentro(const std::string& cartella, const std::string& nome) { return cartella + "\\" + nome; }
