@@ -92,8 +92,10 @@ banale=$NOCE_DRIVE_C/banale.exe
 i686-w64-mingw32-g++-posix -O2 -static -municode "$radice/bench/banale_wine.cpp" -lwinhttp -o "$banale"
 wineserver -p
 wine "$banale" >/dev/null 2>&1 || true
-# "seconds KiB" of one run; its output thrown away.
+# "seconds KiB" of one run, the disk synced before it; its output thrown
+# away.
 misura() {
+    sync
     /usr/bin/time -f '%e %M' -o "$lavoro/tempo" "$@" >/dev/null 2>"$lavoro/errori" ||
         { echo "failed: $*" >&2; cat "$lavoro/errori" >&2; exit 1; }
     cat "$lavoro/tempo"
