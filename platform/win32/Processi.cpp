@@ -22,9 +22,10 @@ std::mutex mutexProcessi;
 std::map<DWORD, HANDLE> processi;
 
 // STARTUPINFO is all zeros but its size (68) unless a window style is
-// asked for. A console program awaited (the extractor) gets a console
-// without a window: a person would see one flash up, and every line
-// written to a console that shows costs milliseconds.
+// asked for. A console program awaited (the extractor) runs without a
+// console: a person would see one flash up and go with the program, too
+// fast to read, and under Wine every line written to a console costs
+// milliseconds, shown or not.
 bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMATION& pi) {
     STARTUPINFOA si;
     std::memset(&si, 0, sizeof si);
@@ -37,7 +38,7 @@ bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMAT
     std::string ansi = win32::InAnsi(riga);
     std::vector<char> modificabile(ansi.begin(), ansi.end());
     modificabile.push_back('\0');
-    const DWORD creazione = NORMAL_PRIORITY_CLASS | (stile ? 0 : CREATE_NO_WINDOW);
+    const DWORD creazione = NORMAL_PRIORITY_CLASS | (stile ? 0 : DETACHED_PROCESS);
     return CreateProcessA(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si,
                           &pi);
 }
