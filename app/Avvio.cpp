@@ -1,5 +1,4 @@
 // Start-up: Form_Load before the window is shown, Form_Activate once it is.
-#include "Versione.h"
 #include "frmPrincipale.h"
 #include "platform/mdlLogInstallazione.h"
 #include "platform/mdlSystemInfo.h"
@@ -31,7 +30,8 @@ void frmPrincipale::Form_Load() {
     picInterno.Width = 1386.0 * TwipsPerPixel;
     picInterno.Left = picConteiner.Width - picInterno.Width;
 
-    Caption = "NOCE Installazione " + std::to_string(VersioneMaggiore) + "." + std::to_string(VersioneRevisione);
+    const auto versione = sistema::VersioneProgramma();
+    Caption = "NOCE Installazione " + std::to_string(versione.maggiore) + "." + std::to_string(versione.revisione);
 
     VersioneSO.dwOSVersionInfoSize = 148;
     sistema::GetVersionExA(VersioneSO);

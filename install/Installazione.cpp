@@ -205,6 +205,15 @@ void InstallaIlFont(frmPrincipale& f, const std::string& cartella, int& checkpoi
     }
 }
 
+// Its failure is the font step's, passed over like the others.
+void AttendiIlFont(frmPrincipale& f) {
+    try {
+        AttendiFineInstallaFont();
+    } catch (const std::exception& e) {
+        Fallimento(f, 92, e);
+    }
+}
+
 void ScriviMarcatoreEdizione(frmPrincipale& f, int& checkpoint) {
     if (f.optVersione[0].Value) {
         checkpoint = 111;
@@ -228,8 +237,6 @@ void RimuoviFileDiLavoro(frmPrincipale& f, const std::string& cartella) {
     for (const char* nome : FileDiLavoro) {
         if (sistema::EsisteFile(cartella + nome)) sistema::EliminaFile(cartella + nome);
     }
-    // The font batch reads the font from DirFiles and lives there itself.
-    AttendiFineInstallaFont();
     if (!sistema::EsisteCartella(cartella + "\\files")) return;
     f.File1.Path = cartella + "\\files";
     f.File1.Elementi = sistema::ElencoFile(f.File1.Path);
@@ -302,6 +309,10 @@ void frmPrincipale::Installazione() {
         ScriviLog("Imposto la versione");
         checkpoint = 110;
         ScriviMarcatoreEdizione(*this, checkpoint);
+        // The font batch has run beside the link and the marker; the
+        // installation is not called complete, nor is DirFiles (where the
+        // font and the batch lie) emptied, before it has ended.
+        AttendiIlFont(*this);
 
         // ---- Completion message
         checkpoint = 117;

@@ -16,6 +16,7 @@ std::string DescrizioneErrore(int numero) {
     case err::AutorizzazioneNegata: return "Autorizzazione negata";
     case err::ErroreAccesso: return "Errore di accesso al percorso/file";
     case err::PercorsoNonTrovato: return "Impossibile trovare il percorso";
+    case err::ProgrammaNonValido: return "Applicazione Win32 non valida";
     default: return "Errore definito dall'applicazione o dall'oggetto";
     }
 }

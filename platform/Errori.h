@@ -33,6 +33,9 @@ inline constexpr int InputOltreFine = 62;
 inline constexpr int AutorizzazioneNegata = 70;
 inline constexpr int ErroreAccesso = 75;       // "Errore di accesso al percorso/file"
 inline constexpr int PercorsoNonTrovato = 76;
+// A program the system cannot run (a damaged file, one for another system):
+// the runtime has no number of its own for it, so the system's code stands.
+inline constexpr int ProgrammaNonValido = 193;
 }  // namespace err
 
 // Builds the error for a runtime error number with its standard text.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,11 @@ Risposta LeggiRisposta(const Sorgente& sorgente, bool richiestaHead,
 // The value of a header (case-insensitive name); repeated headers are
 // joined with ", ". Empty when absent.
 std::string ValoreIntestazione(const Intestazioni& intestazioni, const std::string& nome);
+
+// The length the Content-Length headers declare ("5, 5" is one length said
+// twice); nothing without one. Throws the invalid-response error for two
+// different lengths or one that is no number.
+std::optional<std::uint64_t> LunghezzaDichiarata(const Intestazioni& intestazioni);
 
 // Undoes a Content-Encoding list ("gzip", "deflate" with or without the zlib
 // wrapper, "identity"), last coding first. Throws the invalid-response error

@@ -115,27 +115,6 @@ void LeggiIntestazioni(Lettore& lettore, std::size_t& bilancio, Intestazioni& in
     }
 }
 
-std::optional<std::uint64_t> LunghezzaDichiarata(const Intestazioni& intestazioni) {
-    std::optional<std::uint64_t> lunghezza;
-    for (const auto& [nome, valore] : intestazioni) {
-        if (MinuscoloNome(nome) != "content-length") continue;
-        // "5, 5" is one length said twice; two different lengths are a
-        // response that cannot be framed.
-        std::size_t inizio = 0;
-        for (;;) {
-            auto virgola = valore.find(',', inizio);
-            std::string v = SenzaSpazi(valore.substr(inizio, virgola == std::string::npos ? virgola : virgola - inizio));
-            if (!Cifre(v) || v.size() > 18) throw NonValida();
-            std::uint64_t n = std::stoull(v);
-            if (lunghezza && *lunghezza != n) throw NonValida();
-            lunghezza = n;
-            if (virgola == std::string::npos) break;
-            inizio = virgola + 1;
-        }
-    }
-    return lunghezza;
-}
-
 void LeggiBlocchi(Lettore& lettore, const Pozzo& corpo) {
     for (;;) {
         std::size_t bilancio = MassimoTestata;
@@ -169,6 +148,27 @@ void LeggiBlocchi(Lettore& lettore, const Pozzo& corpo) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> LunghezzaDichiarata(const Intestazioni& intestazioni) {
+    std::optional<std::uint64_t> lunghezza;
+    for (const auto& [nome, valore] : intestazioni) {
+        if (MinuscoloNome(nome) != "content-length") continue;
+        // "5, 5" is one length said twice; two different lengths are a
+        // response that cannot be framed.
+        std::size_t inizio = 0;
+        for (;;) {
+            auto virgola = valore.find(',', inizio);
+            std::string v = SenzaSpazi(valore.substr(inizio, virgola == std::string::npos ? virgola : virgola - inizio));
+            if (!Cifre(v) || v.size() > 18) throw NonValida();
+            std::uint64_t n = std::stoull(v);
+            if (lunghezza && *lunghezza != n) throw NonValida();
+            lunghezza = n;
+            if (virgola == std::string::npos) break;
+            inizio = virgola + 1;
+        }
+    }
+    return lunghezza;
+}
 
 std::string ValoreIntestazione(const Intestazioni& intestazioni, const std::string& nome) {
     std::string cercato = MinuscoloNome(nome), valore;

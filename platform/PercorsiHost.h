@@ -3,6 +3,7 @@
 // those calls themselves (the downloader, the extractor). On Windows a
 // Windows path is one already; on Linux posix/ maps the drives onto host
 // folders.
+#include <optional>
 #include <string>
 
 namespace noce::sistema {
@@ -14,5 +15,11 @@ std::string PercorsoHost(const std::string& percorsoWindows);
 std::string PercorsoWindows(const std::string& percorsoHost);
 // The folder of the running executable, as a host path.
 std::string CartellaEseguibile();
+// The running executable's file name ("scaricatore.exe").
+std::string NomeEseguibile();
+// The command line this program was started with, as its starter wrote it
+// (GetCommandLineW; on Linux what the process layer hands on, see
+// posix/Processi.h); nothing when the starter did not say.
+std::optional<std::string> RigaDiComando();
 
 }  // namespace noce::sistema

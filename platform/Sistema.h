@@ -7,6 +7,7 @@
 // Failures are thrown as ErroreRuntime with the runtime's numbers.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,15 @@ void SalvaBytes(const std::string& percorso, const std::string& bytes);
 // and returns how many, 0 at the end.
 void SalvaAPezzi(const std::string& percorso, const std::function<std::size_t(char*, std::size_t)>& pezzo);
 
+// ---- Batch files ----------------------------------------------------------
+
+// The text in the console's (OEM) code page, the one the command interpreter
+// reads batch files in; nothing when a character has no byte there.
+std::optional<std::string> InCodificaConsole(const std::string& testo);
+// The short (8.3) form of an existing path, as the file system keeps it
+// (GetShortPathNameW); the path as it is where there is none.
+std::string PercorsoCorto(const std::string& percorso);
+
 // ---- Installer and clock ------------------------------------------------
 
 // The folder that holds the running installer, without a trailing "\".
@@ -84,6 +94,19 @@ DataOra Data();
 DataOra Ora();
 // Replaces the clock for tests; an empty function restores the real one.
 void ImpostaOrologio(std::function<DataOra()> orologio);
+// The system's date and time separators, read at every call: "/" and ":"
+// where it has no such setting.
+struct Separatori {
+    std::string data = "/", ora = ":";
+};
+Separatori SeparatoriDataOra();
+
+// The program's own version as its version resource records it (3.0.4 is
+// 3, 0 and 4); zeros for a program without one.
+struct NumeriVersione {
+    int maggiore = 0, minore = 0, revisione = 0;
+};
+NumeriVersione VersioneProgramma();
 
 // ---- Machine --------------------------------------------------------------
 
@@ -106,16 +129,18 @@ bool GetVersionExA(OSVERSIONINFOA& versione);
 // system folder).
 int IsNTAdmin(int riservato, void* riservato2);
 // The path of a shell special folder, empty for a CSIDL the machine does
-// not know (SHGetSpecialFolderLocation + SHGetPathFromIDListA).
-std::string CartellaSpecialeSistema(int csidl);
+// not know (SHGetSpecialFolderLocation + SHGetPathFromIDListA), looked up
+// for the window `proprietario`.
+std::string CartellaSpecialeSistema(std::intptr_t proprietario, int csidl);
 
 // ---- Processes ------------------------------------------------------------
 
 enum class StileFinestra { Nascosta = 0, NormaleAttiva = 1, RidottaAttiva = 2, IngranditaAttiva = 3 };
 
 // Starts a command line and does not wait (the runtime's Shell); returns the
-// process identifier. Throws error 53 when the program cannot be found or
-// started.
+// process identifier. Throws what kept it from starting, as the runtime's
+// error: 53 for a program that is not there, 70 for one that may not be
+// run, 193 for a file that is no program.
 std::int64_t AvviaProgramma(const std::string& riga, StileFinestra stile);
 // Every program started is reaped by the system layer as soon as it ends,
 // whether or not anyone asks about it: none is left behind as a zombie.
@@ -127,7 +152,7 @@ bool AttendiProgramma(std::int64_t processo, std::uint32_t ms = SenzaLimite);
 // True once a program started with AvviaProgramma has ended, and for an
 // identifier it never gave.
 bool ProgrammaTerminato(std::int64_t processo);
-// Starts a command line (CreateProcessA) and waits for it without time-out.
+// Starts a command line (CreateProcess) and waits for it without time-out.
 // Returns false, at once, when nothing could be started.
 bool AvviaEAttendi(const std::string& riga);
 

@@ -25,10 +25,11 @@ std::string RecordLog(const std::string& data, const std::string& ora, const std
 void ScriviLog(const std::string& messaggio) {
     // Two clock reads, date first: a record written across midnight carries
     // the old date with the new time, as the log always has.
+    const auto sep = sistema::SeparatoriDataOra();
     auto d = sistema::Data();
-    std::string data = DueCifre(d.giorno) + "/" + DueCifre(d.mese) + "/" + std::to_string(d.anno);
+    std::string data = DueCifre(d.giorno) + sep.data + DueCifre(d.mese) + sep.data + std::to_string(d.anno);
     auto o = sistema::Ora();
-    std::string ora = DueCifre(o.ora) + ":" + std::to_string(o.minuto) + ":" + DueCifre(o.secondo);
+    std::string ora = DueCifre(o.ora) + sep.ora + std::to_string(o.minuto) + sep.ora + DueCifre(o.secondo);
     std::string record = RecordLog(data, ora, messaggio);
     if (DirFiles.empty()) {
         std::fputs(record.c_str(), stderr);

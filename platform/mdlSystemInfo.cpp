@@ -13,11 +13,12 @@ std::string MnuAvvioDir;
 std::string MnuAvvioPrgDir;
 std::string DirFonts;
 std::string Nocedir;
+std::intptr_t hWndPrincipale = 0;
 
 std::string CartellaSpeciale(const int& csidl) {
     // The shell answers with the path, or with nothing for a folder it
     // does not know; a path is cut at its first NUL as the buffer would be.
-    std::string percorso = sistema::CartellaSpecialeSistema(csidl);
+    std::string percorso = sistema::CartellaSpecialeSistema(hWndPrincipale, csidl);
     auto nul = percorso.find('\0');
     if (nul != std::string::npos) percorso.resize(nul);
     return percorso;

@@ -1,8 +1,14 @@
 #pragma once
 // The system folders the installer writes into, and the product's shortcut.
+#include <cstdint>
 #include <string>
 
 namespace noce {
+
+// The main window's handle, owner of the shell's folder lookups (whatever
+// the shell shows during one sits on the window); the view sets it when it
+// has made the window, before the start-up runs.
+extern std::intptr_t hWndPrincipale;
 
 extern std::string UserDesktopDir;
 extern std::string PrgDir;

@@ -16,6 +16,8 @@ installa_mancanti() {
     fi
     echo "Installing: ${mancanti[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    # Another apt run on the machine holds the lock for a while: wait for it.
+    local attesa=(-o DPkg::Lock::Timeout=600)
     # A package of another architecture needs that architecture known to
     # dpkg before apt's lists are read.
     for p in "${mancanti[@]}"; do
@@ -29,11 +31,11 @@ installa_mancanti() {
     # install say what it cannot find.
     local tentativo
     for tentativo in 1 2 3; do
-        apt-get update -qq && break
+        apt-get "${attesa[@]}" update -qq && break
         echo "apt-get update failed (attempt $tentativo); trying again" >&2
         sleep $((tentativo * 10))
     done
-    apt-get install -y -qq --no-install-recommends "${mancanti[@]}" >/dev/null && return 0
+    apt-get "${attesa[@]}" install -y -qq --no-install-recommends "${mancanti[@]}" >/dev/null && return 0
     # Packages of two architectures must come at one version. When one
     # architecture's index of the security updates could not be read, the
     # updates cannot be matched; the release itself always can.
@@ -41,5 +43,5 @@ installa_mancanti() {
     rilascio=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [[ -n "$rilascio" ]] || return 1
     echo "Installing from $rilascio alone, where both architectures' versions match" >&2
-    apt-get install -y -qq --no-install-recommends -t "$rilascio" "${mancanti[@]}" >/dev/null
+    apt-get "${attesa[@]}" install -y -qq --no-install-recommends -t "$rilascio" "${mancanti[@]}" >/dev/null
 }

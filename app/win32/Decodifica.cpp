@@ -131,10 +131,10 @@ void DisegnaBitmap(HDC dc, const Bitmap& b, int x, int y) {
     DeleteDC(sorgente);
 }
 
-HICON IconaDa(const Immagine& im) {
-    static std::map<const Immagine*, HICON> fatte;
-    HICON& icona = fatte[&im];
-    if (icona) return icona;
+HCURSOR CursoreDa(const Immagine& im, int x, int y) {
+    static std::map<const Immagine*, HCURSOR> fatti;
+    HCURSOR& cursore = fatti[&im];
+    if (cursore) return cursore;
     const Bitmap& b = Decodifica(im);
     // The mask is set where the picture is transparent; its rows are
     // whole 16-bit words.
@@ -145,11 +145,11 @@ HICON IconaDa(const Immagine& im) {
             if (b.pixel[(y * b.larghezza + x) * 4 + 3] == 0)
                 maschera[static_cast<std::size_t>(y * riga + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
     HBITMAP bitMaschera = CreateBitmap(b.larghezza, b.altezza, 1, 1, maschera.data());
-    ICONINFO info{TRUE, 0, 0, bitMaschera, b.handle};
-    icona = CreateIconIndirect(&info);
+    ICONINFO info{FALSE, static_cast<DWORD>(x), static_cast<DWORD>(y), bitMaschera, b.handle};
+    cursore = CreateIconIndirect(&info);
     DeleteObject(bitMaschera);
-    if (!icona) Guasta(im, "CreateIconIndirect", HRESULT_FROM_WIN32(GetLastError()));
-    return icona;
+    if (!cursore) Guasta(im, "CreateIconIndirect", HRESULT_FROM_WIN32(GetLastError()));
+    return cursore;
 }
 
 }  // namespace noce::win32

@@ -22,8 +22,8 @@ const Bitmap& Decodifica(const Immagine& immagine);
 // Draws the picture at its natural size with its transparency.
 void DisegnaBitmap(HDC dc, const Bitmap& bitmap, int x, int y);
 
-// An icon made from the picture, its transparency for the mask; kept for
-// the program's life.
-HICON IconaDa(const Immagine& immagine);
+// A mouse pointer made from the picture, its transparency for the mask,
+// with its hot spot at (x, y); kept for the program's life.
+HCURSOR CursoreDa(const Immagine& immagine, int x, int y);
 
 }  // namespace noce::win32

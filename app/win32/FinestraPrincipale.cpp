@@ -29,8 +29,12 @@ void RegistraClasse(WNDPROC procedura) {
         c.cbSize = sizeof c;
         c.lpfnWndProc = procedura;
         c.hInstance = GetModuleHandleW(nullptr);
-        c.hIcon = IconaDa(immagini::Icona32());
-        c.hIconSm = IconaDa(immagini::Icona16());
+        // The program's own icon, as Explorer shows it.
+        c.hIcon = static_cast<HICON>(LoadImageW(c.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        c.hIconSm = static_cast<HICON>(LoadImageW(c.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        if (!c.hIcon || !c.hIconSm) FataleWin("LoadImageW of the program's icon");
         c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         c.lpszClassName = NomeClasse;
         if (!RegisterClassExW(&c)) FataleWin("RegisterClassExW");
@@ -109,9 +113,8 @@ void FinestraPrincipale::Dipingi() {
 }
 
 void FinestraPrincipale::MostraCursore(int x, int y) {
-    // The design's hand stands for the system's own hand pointer.
-    const bool mano = comportamento_.CursoreIn(x, y).immagine != nullptr;
-    SetCursor(LoadCursorA(nullptr, mano ? IDC_HAND : IDC_ARROW));
+    const Cursore c = comportamento_.CursoreIn(x, y);
+    SetCursor(c.immagine ? CursoreDa(*c.immagine, c.x, c.y) : LoadCursorA(nullptr, IDC_ARROW));
 }
 
 LRESULT CALLBACK FinestraPrincipale::Procedura(HWND hwnd, UINT messaggio, WPARAM w, LPARAM l) {

@@ -15,7 +15,7 @@ namespace noce::win32 {
 class FinestraPrincipale {
 public:
     // Creates the window, hidden, centred on the screen's work area, with
-    // the design's two icons.
+    // the program's icon.
     FinestraPrincipale(frmPrincipale& form, ComportamentoFinestra& comportamento);
     FinestraPrincipale(const FinestraPrincipale&) = delete;
     FinestraPrincipale& operator=(const FinestraPrincipale&) = delete;

@@ -5,6 +5,7 @@
 #include "FinestraPrincipale.h"
 #include "app/ComportamentoFinestra.h"
 #include "app/frmPrincipale.h"
+#include "platform/mdlSystemInfo.h"
 #include "platform/win32/Unicode.h"
 
 #include <objbase.h>
@@ -37,6 +38,7 @@ VistaWin32::~VistaWin32() = default;
 void VistaWin32::Collega(frmPrincipale& form) {
     comportamento_ = std::make_unique<ComportamentoFinestra>(form, static_cast<TimerPeriodici&>(*this));
     finestra_ = std::make_unique<win32::FinestraPrincipale>(form, *comportamento_);
+    hWndPrincipale = reinterpret_cast<std::intptr_t>(finestra_->Handle());
     // The window's outer size is the system's, frame and title bar included.
     const Rettangolo area = comportamento_->Area();
     const SIZE esterno = win32::FinestraPrincipale::Esterno(area.w, area.h);

@@ -11,6 +11,8 @@
 
 #include "ElenchiCartelle.h"
 #include "Macchina.h"
+#include "NomiCorti.h"
+#include "Processi.h"
 
 namespace noce::posix {
 
@@ -47,12 +49,14 @@ std::vector<std::string> Componenti(const std::string& resto) {
 
 // The entry of `cartella` that `nome` names: the exact spelling when it
 // exists, otherwise the first entry in byte order that matches without
-// regard to case, otherwise `nome` itself (a name still to be created).
+// regard to case, otherwise the entry whose short name it is, otherwise
+// `nome` itself (a name still to be created).
 std::string RisolviNome(const std::string& cartella, const std::string& nome) {
     std::string esatto = cartella == "/" ? "/" + nome : cartella + "/" + nome;
     struct stat st;
     if (lstat(esatto.c_str(), &st) == 0) return nome;
     std::string trovato = CercaSenzaMaiuscole(cartella, nome);
+    if (trovato.empty()) trovato = CercaAlias(cartella, nome);
     return trovato.empty() ? nome : trovato;
 }
 
@@ -145,13 +149,31 @@ std::string PercorsoWindows(const std::string& host) {
     return unita + resto;
 }
 
-std::string CartellaEseguibile() {
+namespace {
+
+std::string Eseguibile() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "/";
-    std::string p(buf, static_cast<std::size_t>(n));
+    return n <= 0 ? std::string("/") : std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string CartellaEseguibile() {
+    std::string p = Eseguibile();
     auto pos = p.rfind('/');
     return pos == 0 ? "/" : p.substr(0, pos);
+}
+
+std::string NomeEseguibile() {
+    std::string p = Eseguibile();
+    return p.substr(p.rfind('/') + 1);
+}
+
+std::optional<std::string> RigaDiComando() {
+    const char* riga = std::getenv(VariabileRigaDiComando);
+    if (!riga) return std::nullopt;
+    return std::string(riga);
 }
 
 }  // namespace noce::sistema

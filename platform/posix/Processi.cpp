@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "../Minuscolo.h"
 #include "../Sistema.h"
 #include "ElenchiCartelle.h"
+#include "FileHost.h"
 #include "Percorsi.h"
 
 extern char** environ;
@@ -89,53 +91,6 @@ std::optional<ProgrammaTrovato> Completa(const std::string& host, const std::str
 
 }  // namespace
 
-std::vector<std::string> ArgomentiCrt(const std::string& s) {
-    std::vector<std::string> argomenti;
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    for (;;) {
-        while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-        if (i >= n) break;
-        std::string a;
-        bool virgolette = false;
-        while (i < n) {
-            char c = s[i];
-            if (!virgolette && (c == ' ' || c == '\t')) break;
-            if (c == '\\') {
-                std::size_t barre = 0;
-                while (i < n && s[i] == '\\') {
-                    ++barre;
-                    ++i;
-                }
-                if (i < n && s[i] == '"') {
-                    a.append(barre / 2, '\\');
-                    if (barre % 2 == 1) {
-                        a += '"';
-                        ++i;
-                    }
-                } else {
-                    a.append(barre, '\\');
-                }
-                continue;
-            }
-            if (c == '"') {
-                if (virgolette && i + 1 < n && s[i + 1] == '"') {
-                    a += '"';
-                    i += 2;
-                    continue;
-                }
-                virgolette = !virgolette;
-                ++i;
-                continue;
-            }
-            a += c;
-            ++i;
-        }
-        argomenti.push_back(a);
-    }
-    return argomenti;
-}
-
 std::optional<ProgrammaTrovato> TrovaProgramma(const std::string& riga) {
     std::size_t i = 0;
     while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t')) ++i;
@@ -167,10 +122,25 @@ namespace noce::sistema {
 
 namespace {
 
-// Starts a program found for a command line; -1 when it cannot start.
-pid_t Avvia(const std::string& riga) {
+// The program's environment: the installer's, and the command line as it
+// was given in NOCE_RIGA_DI_COMANDO (see Processi.h).
+std::vector<std::string> Ambiente(const std::string& riga) {
+    const std::string nome = std::string(posix::VariabileRigaDiComando) + "=";
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, nome.size()) != nome) ambiente.emplace_back(*e);
+    ambiente.push_back(nome + riga);
+    return ambiente;
+}
+
+// Starts a program found for a command line; -1 when it cannot start, with
+// the reason in `errore`.
+pid_t Avvia(const std::string& riga, int& errore) {
     auto p = posix::TrovaProgramma(riga);
-    if (!p) return -1;
+    if (!p) {
+        errore = ENOENT;
+        return -1;
+    }
     // From now on the program may change any folder.
     posix::DimenticaElenchi();
     // Windows runs any .exe; the bootstrap and the downloader save plain
@@ -184,9 +154,13 @@ pid_t Avvia(const std::string& riga) {
     argv.push_back(const_cast<char*>(p->argv0.c_str()));
     for (auto& a : p->argomenti) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> ambiente = Ambiente(riga);
+    std::vector<char*> envp;
+    for (auto& v : ambiente) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, p->host.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
+    errore = posix_spawn(&pid, p->host.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    return errore == 0 ? pid : -1;
 }
 
 // The programs started and still running. A thread of its own waits for
@@ -222,8 +196,11 @@ void Segui(pid_t pid) {
 }  // namespace
 
 std::int64_t AvviaProgramma(const std::string& riga, StileFinestra) {
-    pid_t pid = Avvia(riga);
-    if (pid < 0) throw ErroreDi(err::FileNonTrovato);
+    int errore = 0;
+    pid_t pid = Avvia(riga, errore);
+    // A file that is no program for this machine is what Windows calls a
+    // bad executable.
+    if (pid < 0) throw errore == ENOEXEC ? ErroreDi(err::ProgrammaNonValido) : posix::ErroreDaErrno(errore);
     Segui(pid);
     return pid;
 }
@@ -246,7 +223,8 @@ bool AttendiProgramma(std::int64_t processo, std::uint32_t ms) {
 bool ProgrammaTerminato(std::int64_t processo) { return AttendiProgramma(processo, 0); }
 
 bool AvviaEAttendi(const std::string& riga) {
-    pid_t pid = Avvia(riga);
+    int errore = 0;
+    pid_t pid = Avvia(riga, errore);
     if (pid < 0) return false;
     int stato;
     while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {

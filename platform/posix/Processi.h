@@ -5,19 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "../ArgomentiCrt.h"
+
 namespace noce::posix {
 
-// Splits the arguments part of a command line as the Microsoft C runtime
-// does: blanks and tabs separate, double quotes group, 2n backslashes before
-// a quote give n backslashes and toggle the quoting, 2n+1 give n and a
-// literal quote, and a doubled quote inside quotes is a literal quote.
-std::vector<std::string> ArgomentiCrt(const std::string& resto);
+using noce::ArgomentiCrt;
 
 struct ProgrammaTrovato {
     std::string host;                    // the file to run
     std::string argv0;                   // the program token as written
     std::vector<std::string> argomenti;  // argv[1..]
 };
+
+// A program started here is told the command line it was started with, as
+// Windows tells its programs (GetCommandLineW): the whole line as given,
+// program included, in this environment variable, beside the arguments
+// split by the C runtime's rules. A program that reads it checks that it
+// splits into its own arguments, since the variable passes on to whatever
+// it starts in turn.
+inline constexpr const char* VariabileRigaDiComando = "NOCE_RIGA_DI_COMANDO";
 
 // Finds the program of a command line as the Windows process start does:
 // the first token, possibly in double quotes; an unquoted name with blanks

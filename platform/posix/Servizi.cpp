@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "../Orologio.h"
+#include "Versione.h"
 #include "Macchina.h"
 #include "Percorsi.h"
 
@@ -16,6 +17,13 @@ DataOra OrologioDiSistema() {
     localtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
+
+// The emulated machine has no regional settings.
+Separatori SeparatoriDataOra() { return {}; }
+
+// A Linux program has no version resource: the numbers it was built with
+// stand for one.
+NumeriVersione VersioneProgramma() { return {VersioneMaggiore, VersioneMinore, VersioneRevisione}; }
 
 std::string CartellaProgramma() {
     // NOCE_CARTELLA_PROGRAMMA (a Windows path without a trailing "\") puts
@@ -40,6 +48,6 @@ int IsNTAdmin(int, void*) {
     return ::access(posix::PercorsoHost("C:\\Windows\\System32").c_str(), W_OK) == 0 ? 1 : 0;
 }
 
-std::string CartellaSpecialeSistema(int csidl) { return posix::PercorsoSpeciale(csidl); }
+std::string CartellaSpecialeSistema(std::intptr_t, int csidl) { return posix::PercorsoSpeciale(csidl); }
 
 }  // namespace noce::sistema

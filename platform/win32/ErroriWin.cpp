@@ -23,6 +23,11 @@ ErroreRuntime ErroreDaWin32(unsigned long codice, bool cartella) {
     case ERROR_HANDLE_DISK_FULL: return ErroreDi(err::DiscoPieno);
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return ErroreDi(err::MemoriaInsufficiente);
+    case ERROR_BAD_FORMAT:
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_INVALID_EXE_SIGNATURE:
+    case ERROR_EXE_MARKED_INVALID:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH: return ErroreDi(err::ProgrammaNonValido);
     default: return ErroreDi(err::ErroreAccesso);
     }
 }

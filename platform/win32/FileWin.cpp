@@ -141,4 +141,16 @@ bool RinominaAperto(HANDLE h, const std::wstring& nuovo) {
     return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(b.size()));
 }
 
+std::wstring FileEseguibile() {
+    std::wstring percorso(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, percorso.data(), static_cast<DWORD>(percorso.size()));
+        if (n < percorso.size()) {
+            percorso.resize(n);
+            return percorso;
+        }
+        percorso.resize(percorso.size() * 2);
+    }
+}
+
 }  // namespace noce::win32

@@ -62,4 +62,7 @@ void SostituisciSenzaSalvare(const std::wstring& destinazione, const std::functi
 // what is there; false, with GetLastError(), when it cannot.
 bool RinominaAperto(HANDLE h, const std::wstring& nuovo);
 
+// The running program's own file, however long its path.
+std::wstring FileEseguibile();
+
 }  // namespace noce::win32

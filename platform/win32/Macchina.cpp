@@ -39,9 +39,9 @@ int IsNTAdmin(int riservato, void* riservato2) {
     return risposta;
 }
 
-std::string CartellaSpecialeSistema(int csidl) {
+std::string CartellaSpecialeSistema(std::intptr_t proprietario, int csidl) {
     LPITEMIDLIST lista = nullptr;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &lista) != S_OK || !lista) return "";
+    if (SHGetSpecialFolderLocation(reinterpret_cast<HWND>(proprietario), csidl, &lista) != S_OK || !lista) return "";
     // 512 characters as the installer has always given it; the path is cut
     // at its NUL, and a folder without a file-system path has none.
     char buf[512];

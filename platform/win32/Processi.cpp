@@ -1,6 +1,7 @@
-// Processes on Windows: the command line goes to CreateProcessA as it is,
+// Processes on Windows: the command line goes to CreateProcessW as it is,
 // and Windows itself finds the program, adds ".exe" and runs a batch file
-// through its command interpreter.
+// through its command interpreter. Wide, not ANSI: a folder named in a
+// language the ANSI code page lacks still reaches the program whole.
 #include "../Sistema.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ErroriWin.h"
 #include "Unicode.h"
 
 namespace noce::sistema {
@@ -27,19 +29,19 @@ std::map<DWORD, HANDLE> processi;
 // fast to read, and under Wine every line written to a console costs
 // milliseconds, shown or not.
 bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMATION& pi) {
-    STARTUPINFOA si;
+    STARTUPINFOW si;
     std::memset(&si, 0, sizeof si);
     si.cb = sizeof si;
-    static_assert(sizeof(STARTUPINFOA) == 68);
+    static_assert(sizeof(STARTUPINFOW) == 68);
     if (stile) {
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = static_cast<WORD>(*stile);
     }
-    std::string ansi = win32::InAnsi(riga);
-    std::vector<char> modificabile(ansi.begin(), ansi.end());
-    modificabile.push_back('\0');
+    std::wstring larga = win32::Larga(riga);
+    std::vector<wchar_t> modificabile(larga.begin(), larga.end());
+    modificabile.push_back(L'\0');
     const DWORD creazione = NORMAL_PRIORITY_CLASS | (stile ? 0 : DETACHED_PROCESS);
-    return CreateProcessA(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si,
+    return CreateProcessW(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si,
                           &pi);
 }
 
@@ -60,7 +62,7 @@ void LasciaFiniti() {
 
 std::int64_t AvviaProgramma(const std::string& riga, StileFinestra stile) {
     PROCESS_INFORMATION pi{};
-    if (!Avvia(riga, &stile, pi)) throw ErroreDi(err::FileNonTrovato);
+    if (!Avvia(riga, &stile, pi)) throw win32::UltimoErrore();
     CloseHandle(pi.hThread);
     std::lock_guard<std::mutex> l(mutexProcessi);
     LasciaFiniti();

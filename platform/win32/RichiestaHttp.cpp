@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <optional>
 #include <vector>
 
 #include "../CorpoRisposta.h"
@@ -159,10 +160,21 @@ void WinHttpRequest::Send() {
         inizio = fine;
     }
 
+    // WinHTTP ends a body where the connection ends, whatever its framing
+    // said (Wine's, for a cut or a reset alike): the length is checked here.
+    // Chunks it takes off without telling whether the last one came, so a
+    // body in plain chunks, which could be cut anywhere, is not taken; a
+    // compressed one says itself where it ends.
+    const std::string codifica = http::ValoreIntestazione(intestazioni, "Content-Encoding");
+    const bool blocchi = !http::ValoreIntestazione(intestazioni, "Transfer-Encoding").empty();
+    std::optional<std::uint64_t> lunghezza;
+    if (!blocchi) lunghezza = http::LunghezzaDichiarata(intestazioni);
+    if (blocchi && (codifica.empty() || MinuscoloNome(codifica) == "identity"))
+        throw ErroreWinHttp(codice::RispostaNonValida);
     auto corpo = std::make_unique<CorpoRisposta>();
-    http::Decodifica decodifica(http::ValoreIntestazione(intestazioni, "Content-Encoding"),
-                                [&](const char* d, std::size_t n) { corpo->Scrivi(d, n); }, LimiteCorpo);
+    http::Decodifica decodifica(codifica, [&](const char* d, std::size_t n) { corpo->Scrivi(d, n); }, LimiteCorpo);
     std::vector<char> buf(64 * 1024);
+    std::uint64_t ricevuti = 0;
     for (;;) {
         DWORD disponibili = 0;
         if (!WinHttpQueryDataAvailable(richiesta.h, &disponibili)) Fallito();
@@ -171,8 +183,11 @@ void WinHttpRequest::Send() {
         if (!WinHttpReadData(richiesta.h, buf.data(), disponibili < buf.size() ? disponibili : static_cast<DWORD>(buf.size()), &letti))
             Fallito();
         if (letti == 0) break;
+        ricevuti += letti;
         decodifica.Scrivi(buf.data(), letti);
     }
+    const bool senzaCorpo = metodo_ == "HEAD" || stato == 204 || stato == 304;
+    if (lunghezza && !senzaCorpo && ricevuti != *lunghezza) throw ErroreWinHttp(codice::ConnessioneInterrotta);
     decodifica.Fine();
     corpo_ = std::move(corpo);
     status_ = static_cast<int>(stato);

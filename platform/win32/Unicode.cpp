@@ -26,7 +26,6 @@ std::string DaUtf16(unsigned pagina, const std::wstring& w) {
 
 std::wstring Larga(const std::string& utf8) { return InUtf16(CP_UTF8, utf8); }
 std::string DaLarga(const std::wstring& larga) { return DaUtf16(CP_UTF8, larga); }
-std::string InAnsi(const std::string& utf8) { return DaUtf16(CP_ACP, Larga(utf8)); }
 std::string DaAnsi(const std::string& ansi) { return DaLarga(InUtf16(CP_ACP, ansi)); }
 
 }  // namespace noce::win32

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Installatore.h"
+#include "support/CartelleDiProva.h"
 #include "support/FileDiProva.h"
 #include "support/ServerNoce.h"
 
@@ -84,49 +85,60 @@ struct CicloReale {
 
 }  // namespace
 
-TEST(CicloCompleto, FetchesEverythingUnpacksAndInstalls) {
-    // Blanks in the folder: the downloader gets its local path split.
-    CicloReale c("Programma di installazione");
-    ASSERT_GT(c.server.Porta(), 0);
+// The downloader gets its local path unquoted and must take it as written;
+// the font batch must name the folder so that the command interpreter,
+// reading it in the console's code page, finds it.
+TEST(CicloCompleto, FetchesEverythingUnpacksAndInstallsFromAnyFolder) {
+    for (std::string relativo : CartelleDiProva()) {
+        SCOPED_TRACE(relativo);
+        std::replace(relativo.begin(), relativo.end(), '\\', '/');
+        CicloReale c(relativo.c_str());
+        ASSERT_GT(c.server.Porta(), 0);
 
-    c.inst.Esegui([&] { c.inst.form->ImgTasto_Click(0); });
-    ASSERT_FALSE(c.inst.ui.terminato) << (c.inst.ui.riquadri.empty() ? "" : c.inst.ui.riquadri.back().testo);
-    EXPECT_TRUE(c.inst.Leggi("scaricatore.exe") == prova::LeggiFile(NOCE_SCARICATORE)) << "the bootstrap saves the program whole";
+        c.inst.Esegui([&] { c.inst.form->ImgTasto_Click(0); });
+        ASSERT_FALSE(c.inst.ui.terminato) << (c.inst.ui.riquadri.empty() ? "" : c.inst.ui.riquadri.back().testo);
+        EXPECT_TRUE(c.inst.Leggi("scaricatore.exe") == prova::LeggiFile(NOCE_SCARICATORE))
+            << "the bootstrap saves the program whole";
 
-    EXPECT_EQ(c.TickFinoA(7), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    ASSERT_FALSE(c.inst.ui.terminato) << (c.inst.ui.riquadri.empty() ? "" : c.inst.ui.riquadri.back().testo);
-    EXPECT_TRUE(c.inst.ui.riquadri.empty());
+        EXPECT_EQ(c.TickFinoA(7), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        ASSERT_FALSE(c.inst.ui.terminato) << (c.inst.ui.riquadri.empty() ? "" : c.inst.ui.riquadri.back().testo);
+        EXPECT_TRUE(c.inst.ui.riquadri.empty());
 
-    const fs::path download = c.lavoro / "server/download";
-    EXPECT_TRUE(c.inst.Leggi("lista.txt") == prova::LeggiFile(download / "lista.txt"));
-    EXPECT_TRUE(c.inst.Leggi("unzip.exe") == prova::LeggiFile(download / "unzip.exe"));
-    EXPECT_TRUE(c.inst.Leggi("Transito.zip") == prova::LeggiFile(download / "FulcroNoceFiles.zip"));
-    // State 6 left in DirFiles what the archive holds, and nothing else.
-    EXPECT_EQ(Albero(c.inst.Host("files"), "logInstallazione.txt"), ContenutoArchivio(c.lavoro));
+        const fs::path download = c.lavoro / "server/download";
+        EXPECT_TRUE(c.inst.Leggi("lista.txt") == prova::LeggiFile(download / "lista.txt"));
+        EXPECT_TRUE(c.inst.Leggi("unzip.exe") == prova::LeggiFile(download / "unzip.exe"));
+        EXPECT_TRUE(c.inst.Leggi("Transito.zip") == prova::LeggiFile(download / "FulcroNoceFiles.zip"));
+        // State 6 left in DirFiles what the archive holds, and nothing else.
+        EXPECT_EQ(Albero(c.inst.Host("files"), "logInstallazione.txt"), ContenutoArchivio(c.lavoro));
 
-    const std::string cartella = c.inst.Cartella();
-    const std::vector<std::string> attesi = {
-        "Premuto 'Installa'",
-        "Avvio richiesta scarico UnZip",
-        "Fine scarico Scaricatore",
-        "Controlo la presenza del file lista.txt",
-        "Avvio scarico lista",
-        cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",
-        "Controllo la presenza del file unzip",
-        "Scarico UnZip",
-        "Scarico Zip",
-        "\"" + cartella + "\\unzip\" -o \"" + cartella + "\\transito.zip\" -d \"" + cartella + "\\files\"",
-    };
-    EXPECT_EQ(c.inst.Log(), attesi);
+        // The log is Windows-1252: a name beyond it is there as "?".
+        const std::string cartella = Cp1252AUtf8(Utf8ACp1252(c.inst.Cartella()));
+        const std::vector<std::string> attesi = {
+            "Premuto 'Installa'",
+            "Avvio richiesta scarico UnZip",
+            "Fine scarico Scaricatore",
+            "Controlo la presenza del file lista.txt",
+            "Avvio scarico lista",
+            cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",
+            "Controllo la presenza del file unzip",
+            "Scarico UnZip",
+            "Scarico Zip",
+            "\"" + cartella + "\\unzip\" -o \"" + cartella + "\\transito.zip\" -d \"" + cartella + "\\files\"",
+        };
+        EXPECT_EQ(c.inst.Log(), attesi);
 
-    // State 7: the installation run takes over and ends the program.
-    c.inst.Esegui([&] { c.inst.form->TickCiclo(); });
-    EXPECT_TRUE(c.inst.ui.terminato);
-    ASSERT_FALSE(c.inst.ui.riquadri.empty());
-    EXPECT_EQ(c.inst.ui.riquadri.back().titolo, "NOCE");
-    EXPECT_NE(c.inst.ui.riquadri.back().testo.find("Installazione completata."), std::string::npos)
-        << c.inst.ui.riquadri.back().testo;
-    EXPECT_TRUE(c.inst.drive.Esiste("Noce/noce.exe"));
+        // State 7: the installation run takes over and ends the program.
+        c.inst.Esegui([&] { c.inst.form->TickCiclo(); });
+        EXPECT_TRUE(c.inst.ui.terminato);
+        ASSERT_FALSE(c.inst.ui.riquadri.empty());
+        EXPECT_EQ(c.inst.ui.riquadri.back().titolo, "NOCE");
+        EXPECT_NE(c.inst.ui.riquadri.back().testo.find("Installazione completata."), std::string::npos)
+            << c.inst.ui.riquadri.back().testo;
+        EXPECT_TRUE(c.inst.drive.Esiste("Noce/noce.exe"));
+        // The font batch found the font where it lay.
+        EXPECT_TRUE(c.inst.drive.Leggi("Windows/Fonts/fulcro.ttf") == ContenutoArchivio(c.lavoro)["fulcro.ttf"]);
+        EXPECT_EQ(c.inst.Contenuto(), std::vector<std::string>{}) << "the installer's folder is left empty";
+    }
 }
 
 TEST(CicloCompleto, AKeptArchiveIsUnpackedWithoutAFetch) {

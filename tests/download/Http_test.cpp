@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/RisposteTroncate.h"
 #include "support/ServerGrezzo.h"
 #include "platform/Errori.h"
 #include "platform/RichiestaHttp.h"
@@ -118,10 +119,6 @@ TEST(RichiestaHttp, ReportsEachFailureWithItsWinHttpNumber) {
     const std::string interrotta = "La connessione con il server è stata interrotta in modo anomalo";
     const std::string nonValida = "Risposta del server non valida";
     const CasoErrore casi[] = {
-        {"body shorter than its length", {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nsolo questo", true}}, "",
-         -2147012866, interrotta},
-        {"chunked body cut off", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nmeta", true}}, "",
-         -2147012866, interrotta},
         {"closed with no answer", {{"", true}}, "", -2147012866, interrotta},
         {"headers cut off", {{"HTTP/1.1 200 OK\r\nContent-Le", true}}, "", -2147012866, interrotta},
         {"not HTTP", {{"SSH-2.0-OpenSSH_9.2\r\n\r\n", true}}, "", -2147012744, nonValida},
@@ -160,6 +157,24 @@ TEST(RichiestaHttp, ReportsEachFailureWithItsWinHttpNumber) {
         EXPECT_EQ(r.Status(), 0) << "a failed request has no status";
         EXPECT_TRUE(r.ResponseBody().empty());
         EXPECT_THROW(r.SaveResponseBody("C:\\nulla.exe"), ErroreRuntime) << "no body to save";
+    }
+}
+
+// The table the Windows request object meets too (tests/win32).
+TEST(RichiestaHttp, ABodyCutShortOrResetIsNeverTakenForTheWhole) {
+    for (const auto& c : RisposteTroncate()) {
+        SCOPED_TRACE(c.nome);
+        ServerGrezzo server({c.risposta});
+        WinHttpRequest r;
+        r.Open("GET", "http://127.0.0.1:" + std::to_string(server.Porta()) + "/x", false);
+        try {
+            r.Send();
+            ADD_FAILURE() << "Send must fail";
+        } catch (const ErroreRuntime& e) {
+            EXPECT_EQ(e.Numero(), -2147012866) << e.Descrizione();
+        }
+        EXPECT_TRUE(r.ResponseBody().empty());
+        EXPECT_THROW(r.SaveResponseBody("C:\\scaricatore.exe"), ErroreRuntime) << "no body to save";
     }
 }
 

@@ -119,21 +119,31 @@ TEST(Starters, AskBeforeFetchingAPresentFileAgain) {
             }
 }
 
-TEST(Starters, AMissingDownloaderEndsTheProgramWithTheStartersName) {
-    for (const auto& a : Avviatori) {
-        SCOPED_TRACE(a.nome);
-        Installatore inst;
-        inst.Esegui([&] { (inst.form.get()->*a.avvia)(); });
-        EXPECT_TRUE(inst.ui.terminato);
-        ASSERT_EQ(inst.ui.riquadri.size(), 1u);
-        EXPECT_EQ(inst.ui.riquadri[0].testo, "53. Impossibile trovare il file");
-        EXPECT_EQ(inst.ui.riquadri[0].pulsanti, Pulsanti::OK);
-        EXPECT_EQ(inst.ui.riquadri[0].icona, Icona::Nessuna);
-        EXPECT_EQ(inst.ui.riquadri[0].titolo, "NoceInstallazione");
-        auto log = inst.Log();
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), std::string(a.nome) + "\r\n53. Impossibile trovare il file");
-    }
+TEST(Starters, ADownloaderThatCannotStartEndsTheProgramWithTheStartersNameAndWhy) {
+    struct Caso {
+        const char* nome;
+        const char* scaricatore;  // nullptr: none there
+        const char* errore;
+    };
+    // A server's error page saved under the program's name is no program.
+    const Caso casi[] = {{"missing", nullptr, "53. Impossibile trovare il file"},
+                         {"an error page", "<html><body>404</body></html>", "193. Applicazione Win32 non valida"}};
+    for (const auto& c : casi)
+        for (const auto& a : Avviatori) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + a.nome);
+            Installatore inst;
+            if (c.scaricatore) inst.Scrivi("scaricatore.exe", c.scaricatore);
+            inst.Esegui([&] { (inst.form.get()->*a.avvia)(); });
+            EXPECT_TRUE(inst.ui.terminato);
+            ASSERT_EQ(inst.ui.riquadri.size(), 1u);
+            EXPECT_EQ(inst.ui.riquadri[0].testo, c.errore);
+            EXPECT_EQ(inst.ui.riquadri[0].pulsanti, Pulsanti::OK);
+            EXPECT_EQ(inst.ui.riquadri[0].icona, Icona::Nessuna);
+            EXPECT_EQ(inst.ui.riquadri[0].titolo, "NoceInstallazione");
+            auto log = inst.Log();
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.back(), std::string(a.nome) + "\r\n" + c.errore);
+        }
 }
 
 TEST(Starters, AnArchiveThatStaysAfterItsDeletionStopsTheRun) {

@@ -12,6 +12,7 @@
 #include "AiutiProcessi.h"
 #include "platform/mdlFont.h"
 #include "platform/mdlLogInstallazione.h"
+#include "platform/mdlSystemInfo.h"
 #include "platform/posix/Macchina.h"
 #include "platform/posix/Registro.h"
 #include "support/DriveDiProva.h"
@@ -31,10 +32,12 @@ protected:
     void SetUp() override {
         drive_.Scrivi("Setup/files/fulcro.ttf", "\x00\x01\x00\x00 un font"s);
         DirFiles = "C:\\Setup\\files";
+        DirFonts = "C:\\Windows\\Fonts";
     }
     void TearDown() override {
         AttendiFineInstallaFont();
         DirFiles.clear();
+        DirFonts.clear();
     }
     prova::DriveDiProva drive_;
 };
@@ -51,7 +54,7 @@ TEST_F(Font, TheBatchHasExactlyTwoLinesAndIsRewrittenEachTime) {
         {"C:\\Setup\\files", "C:\\Setup\\files\\", "C:\\Setup\\files\\"},
         {"C:\\Setup\\files\\", "C:\\Setup\\files\\", "C:\\Setup\\files\\"},
         {"", "\\", "\\"},
-        {"C:\\Setup\\Già", "C:\\Setup\\Già\\", "C:\\Setup\\Gi\xE0\\"},  // Windows-1252 on disk
+        {"C:\\Setup\\Già", "C:\\Setup\\Già\\", "C:\\Setup\\Gi\x85\\"},  // the console's code page on disk
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cartella);
@@ -95,6 +98,7 @@ TEST_F(Font, TheBatchCopiesAndRegistersTheFontWhileTheInstallerGoesOn) {
 
     AttendiFineInstallaFont();
     EXPECT_EQ(drive_.Leggi("Windows/Fonts/fulcro.ttf"), drive_.Leggi("Setup/files/fulcro.ttf"));
+    EXPECT_EQ(drive_.Leggi("Setup/files/logInstallazione.txt"), "") << "the font is in place: nothing to say";
     auto v = posix::LeggiValoreRegistro(Chiave, "Fulcro (True Type)");
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->tipo, "REG_SZ");
@@ -124,6 +128,15 @@ TEST_F(Font, ABatchStuckOnTheRegistryIsGivenUpWithALogLine) {
     ::close(fd);
     for (int i = 0; i < 250 && !posix::LeggiValoreRegistro(Chiave, "Fulcro (True Type)"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+TEST_F(Font, ABatchThatLeftNoFontBehindLeavesALogRecord) {
+    std::filesystem::remove(drive_.Host("Setup/files/fulcro.ttf"));
+    std::string cartella = DirFiles, nome = "fulcro.ttf";
+    InstallaFont(cartella, nome);
+    AttendiFineInstallaFont();
+    std::string log = drive_.Leggi("Setup/files/logInstallazione.txt");
+    EXPECT_NE(log.find("|Font non installato: manca C:\\Windows\\Fonts\\fulcro.ttf\r\n"), std::string::npos) << log;
 }
 
 TEST_F(Font, ABatchThatCannotStartIsTheCallersFailure) {

@@ -114,8 +114,9 @@ TEST(Cmd, BatchFilesRunLineByLine) {
         {"variables: the machine's, the environment's, arguments, %%",
          "@echo %SystemRoot%|%SYSTEMROOT%|%windir%|%noce_prova%|%nessuna%|%1|%2|%%|%*\r\n", {"uno", "due tre"}, "", 0,
          "C:\\Windows|C:\\Windows|C:\\Windows|valore||uno|due tre|%|uno due tre\n", "", nullptr},
-        {"Windows-1252 text, LF alone ends a line too",
-         "@echo gi\xE0 \x80\n@XCOPY C:\\Setup\\files\\gi\xE0.txt C:\\Copie\\ /Q\n", {}, "", 0, "già €\n1 File copiati\n",
+        // As Windows' own, in the console's code page (850), not the ANSI one.
+        {"code page 850 text, LF alone ends a line too",
+         "@echo gi\x85 \x9C\n@XCOPY C:\\Setup\\files\\gi\x85.txt C:\\Copie\\ /Q\n", {}, "", 0, "già £\n1 File copiati\n",
          "", [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Copie/già.txt"), "a"); }},
         {"an unknown command is told and the batch goes on",
          "@pippo /x\r\n@REG ADD " + chiave + " /v dopo /d 1 /f\r\n", {}, "", 0, "Operazione completata.\n",

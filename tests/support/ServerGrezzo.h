@@ -19,6 +19,7 @@ struct Risposta {
     std::string byte;           // what the server writes, as it is
     bool chiudiDopo = false;    // close after writing (a close-delimited body)
     bool rispondi = true;       // false: read the request and say nothing
+    bool azzera = false;        // end the connection with a reset (RST) after writing
 };
 
 // The scripted answers, one a connection in turn, on the tests' server; a
@@ -54,8 +55,9 @@ private:
         if (static_cast<std::size_t>(numero) >= risposte_.size()) return;
         const Risposta& risposta = risposte_[static_cast<std::size_t>(numero)];
         if (risposta.rispondi) strumenti::ServerDiProva::Scrivi(fd, risposta.byte);
+        if (risposta.azzera) AzzeraAllaChiusura(fd);
         bool pulita = false;
-        if (!risposta.chiudiDopo) {
+        if (!risposta.chiudiDopo && !risposta.azzera) {
             // Kept alive: the client must close, and send nothing more.
             char c;
             if (server_.Leggibile(fd, std::chrono::seconds(15))) pulita = Ricevi(fd, &c, 1) == 0;

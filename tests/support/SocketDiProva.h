@@ -35,9 +35,13 @@ inline Presa Accetta(Presa s) { return accept(s, nullptr, nullptr); }
 inline bool Valida(Presa s) { return s != INVALID_SOCKET; }
 inline long Invia(Presa s, const char* d, std::size_t n) { return send(s, d, static_cast<int>(n), 0); }
 inline long Ricevi(Presa s, char* d, std::size_t n) { return recv(s, d, static_cast<int>(n), 0); }
-// The end of what the server sends, then the socket.
+// The end of what the server sends, then the socket; one set to reset
+// (AzzeraAllaChiusura) is not ended cleanly first.
 inline void Chiudi(Presa s) {
-    shutdown(s, SD_SEND);
+    linger l{};
+    int n = sizeof l;
+    if (getsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<char*>(&l), &n) != 0 || !l.l_onoff || l.l_linger != 0)
+        shutdown(s, SD_SEND);
     closesocket(s);
 }
 #else
@@ -53,6 +57,14 @@ inline long Invia(Presa s, const char* d, std::size_t n) { return ::send(s, d, n
 inline long Ricevi(Presa s, char* d, std::size_t n) { return ::recv(s, d, n, 0); }
 inline void Chiudi(Presa s) { ::close(s); }
 #endif
+
+// Its close resets the connection (RST) instead of ending it.
+inline void AzzeraAllaChiusura(Presa s) {
+    linger l{};
+    l.l_onoff = 1;
+    l.l_linger = 0;
+    setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
+}
 
 // Returns the listening socket and sets `porta`.
 inline Presa AscoltaSuLoopback(int coda, int& porta) {

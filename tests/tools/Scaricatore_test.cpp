@@ -260,17 +260,26 @@ TEST_F(Scaricatore, ASignalWritesTwoAndRemovesTheTemporaryFile) {
 
 // ---- Command lines -------------------------------------------------------------
 
-TEST_F(Scaricatore, APathWithBlanksArrivesSplitAndIsJoined) {
+// The process layer tells the program its command line as written
+// (NOCE_RIGA_DI_COMANDO); without it, or with one that is not this
+// program's, the split path is joined with one blank a split.
+TEST_F(Scaricatore, APathWithBlanksIsTakenAsWrittenOrJoined) {
     const std::string corpo = Corpo(1000, 'b');
     struct Caso {
         const char* cartellaProgramma;  // under drive c:
         std::vector<std::string> argomenti;
         const char* atteso;  // host path under drive c:
+        std::string riga = "";  // NOCE_RIGA_DI_COMANDO, when set
     };
     const std::vector<Caso> casi = {
         {"Setup", {"-C:\\Dati", "Utente\\lista.txt"}, "Dati Utente/lista.txt"},
         {"Noce Setup", {"-C:\\Noce", "Setup\\lista.txt"}, "Noce Setup/lista.txt"},
         {"Setup", {"-C:\\Un", "due", "tre\\lista.txt"}, "Un due tre/lista.txt"},
+        {"Due  Spazi", {"-C:\\Due", "Spazi\\lista.txt"}, "Due  Spazi/lista.txt",
+         "C:\\Due  Spazi\\scaricatore.exe -download/lista.txt -C:\\Due  Spazi\\lista.txt"},
+        // Passed on from another program: not this one's line.
+        {"Setup", {"-C:\\Dati", "Utente\\lista.txt"}, "Dati Utente/lista.txt",
+         "C:\\Altro\\scaricatore.exe -download/lista.txt -C:\\Dati  Utente\\lista.txt"},
     };
     ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); });
     for (const auto& caso : casi) {
@@ -282,7 +291,9 @@ TEST_F(Scaricatore, APathWithBlanksArrivesSplitAndIsJoined) {
             std::filesystem::copy_file(NOCE_SCARICATORE, drive.Host(cartella + "/scaricatore.exe"));
         std::vector<std::string> riga = {drive.Host(cartella + "/scaricatore.exe"), "-download/lista.txt"};
         riga.insert(riga.end(), caso.argomenti.begin(), caso.argomenti.end());
-        ASSERT_EQ(strumenti::Esegui(riga, Ambiente(s)), 0);
+        auto ambiente = Ambiente(s);
+        if (!caso.riga.empty()) ambiente.push_back("NOCE_RIGA_DI_COMANDO=" + caso.riga);
+        ASSERT_EQ(strumenti::Esegui(riga, ambiente), 0);
         EXPECT_EQ(drive.Leggi(caso.atteso), corpo);
         EXPECT_EQ(drive.Leggi(cartella + "/scaricoincorso.max"), "1\r\n");
     }

@@ -71,9 +71,37 @@ TEST(Processi, AStartedProgramIsWaitedForByItsIdOnce) {
     auto inizio = std::chrono::steady_clock::now();
     sistema::AttendiProgramma(id);
     EXPECT_LT(Secondi(inizio), 1.0);
+}
 
-    EXPECT_THROW(sistema::AvviaProgramma("C:\\nessuno\\programma.exe", sistema::StileFinestra::NormaleAttiva),
-                 ErroreRuntime);
+TEST(Processi, AProgramThatCannotStartSaysWhy) {
+    CartellaTemporanea t;
+    ScriviByte(t.W("pagina.exe"), "<html><body>404</body></html>");
+    ScriviByte(t.W("occupato.exe"), LeggiFile(std::filesystem::u8path(Eco() + ".exe")));
+    // Held with no sharing, as a program being written by another is.
+    HANDLE tenuto = CreateFileW(t.W("occupato.exe").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(tenuto, INVALID_HANDLE_VALUE);
+    struct Caso {
+        std::string riga;
+        std::int64_t numero;
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {"C:\\nessuno\\programma.exe -x", 53, "Impossibile trovare il file"},
+        {"\"" + t("pagina.exe") + "\" -x", 193, "Applicazione Win32 non valida"},
+        {"\"" + t("occupato.exe") + "\" -x", 70, "Autorizzazione negata"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga);
+        try {
+            sistema::AvviaProgramma(c.riga, sistema::StileFinestra::NormaleAttiva);
+            ADD_FAILURE() << "it started";
+        } catch (const ErroreRuntime& e) {
+            EXPECT_EQ(e.Numero(), c.numero);
+            EXPECT_EQ(e.Descrizione(), c.descrizione);
+        }
+    }
+    CloseHandle(tenuto);
 }
 
 TEST(Processi, ABatchFileRunsThroughTheCommandInterpreter) {

@@ -7,6 +7,7 @@
 #include "platform/Sistema.h"
 #include "support/Comprimi.h"
 #include "support/RichiestaScaricatore.h"
+#include "support/RisposteTroncate.h"
 #include "support/ServerGrezzo.h"
 
 #include <chrono>
@@ -19,6 +20,12 @@ const std::string Programma = std::string("MZ\x90\0\x03\0\r\n\x1a\xff", 10) + st
 
 std::string Ok(const std::string& corpo, const std::string& altre = "") {
     return "HTTP/1.1 200 OK\r\n" + altre + "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+}
+
+std::string Blocchi(const std::string& corpo) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%zX", corpo.size() - 16);
+    return "10\r\n" + corpo.substr(0, 16) + "\r\n" + n + "\r\n" + corpo.substr(16) + "\r\n0\r\n\r\n";
 }
 
 // The bootstrap's request, header by header, as ScaricoScaricatore sets it.
@@ -47,13 +54,9 @@ TEST(Richiesta, TheBootstrapPutsItsSixHeadersOnTheWireAndTheBodyIsSavedWhole) {
     const Caso casi[] = {
         {"plain", Ok(Programma, "Content-Type: application/octet-stream\r\n")},
         {"gzip", Ok(Gzip(Programma), "Content-Encoding: gzip\r\n")},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + Programma.substr(0, 16) + "\r\n" +
-                        [] {
-                            char n[16];
-                            std::snprintf(n, sizeof n, "%zX", Programma.size() - 16);
-                            return std::string(n);
-                        }() +
-                        "\r\n" + Programma.substr(16) + "\r\n0\r\n\r\n"},
+        // Compressed, the body says itself where it ends.
+        {"chunked, gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                              Blocchi(Gzip(Programma))},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -73,6 +76,31 @@ TEST(Richiesta, TheBootstrapPutsItsSixHeadersOnTheWireAndTheBodyIsSavedWhole) {
         // Straight from the body's temporary file, as the bootstrap saves it.
         r.SaveResponseBody(t("salvato.exe"));
         EXPECT_TRUE(LeggiFile(t.W("salvato.exe")) == Programma);
+    }
+}
+
+// The Linux request object's table (tests/download/Http_test.cpp). WinHTTP
+// ends a body where the connection ends; the request object must not.
+TEST(Richiesta, ABodyCutShortOrResetIsNeverTakenForTheWhole) {
+    auto casi = RisposteTroncate();
+    // WinHTTP cannot tell a whole body in plain chunks from a cut one.
+    casi.push_back({"chunked, whole", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Blocchi(Programma), true}});
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ServerGrezzo server({c.risposta});
+        Variabile v("NOCE_SERVER", server.Indirizzo());
+        WinHttpRequest r;
+        Bootstrap(r);
+        try {
+            r.Send();
+            ADD_FAILURE() << "Send must fail";
+        } catch (const ErroreRuntime& e) {
+            EXPECT_FALSE(e.Descrizione().empty());
+        }
+        EXPECT_TRUE(r.ResponseBody().empty());
+        CartellaTemporanea t;
+        EXPECT_THROW(r.SaveResponseBody(t("scaricatore.exe")), ErroreRuntime) << "no body to save";
+        EXPECT_FALSE(sistema::EsisteFile(t("scaricatore.exe")));
     }
 }
 

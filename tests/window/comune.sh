@@ -10,6 +10,9 @@ set -euo pipefail
 CONVERT=/usr/bin/convert   # ImageMagick itself, whatever else is on PATH
 IMPORT=/usr/bin/import
 TITOLO="NOCE Installazione 3.4"
+# The installer's folder below drive C:, as the host names it; a test may
+# set another before it sources this file.
+SETUP=${SETUP:-Setup}
 
 PROVA_TMP=$(mktemp -d "${TMPDIR:-/tmp}/noce-finestra.XXXXXX")
 export NOCE_DRIVE_C="$PROVA_TMP/drive_c"
@@ -42,9 +45,9 @@ pulisci() {
     for p in "$PID_INST" "$PID_SERVER" "$PID_XVFB"; do
         [[ -n "$p" ]] && ferma "$p"
     done
-    if ((rc != 0)) && [[ -f "$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" ]]; then
+    if ((rc != 0)) && [[ -f "$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" ]]; then
         echo "--- installation log" >&2
-        tr -d '\r' <"$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" | grep -v '^$' >&2 || true
+        tr -d '\r' <"$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" | grep -v '^$' >&2 || true
     fi
     if ((rc != 0)) && [[ -f "$PROVA_TMP/installatore.err" ]]; then
         echo "--- installer's standard error" >&2
@@ -119,8 +122,8 @@ avvia_server() {
 # settings as KEY=VALUE words (PlatformId, MajorVersion, MinorVersion,
 # BuildNumber, Administrator), written before the first start.
 prepara_drive() {
-    mkdir -p "$NOCE_DRIVE_C/Setup" "$NOCE_DRIVE_C/Windows"
-    cp "$NOCE_BUILD/NoceInstallazione" "$NOCE_DRIVE_C/Setup/"
+    mkdir -p "$NOCE_DRIVE_C/$SETUP" "$NOCE_DRIVE_C/Windows"
+    cp "$NOCE_BUILD/NoceInstallazione" "$NOCE_DRIVE_C/$SETUP/"
     if (($#)); then
         local ini="[Machine]"$'\r\n' kv
         for kv in PlatformId=2 MajorVersion=6 MinorVersion=1 BuildNumber=7601 Administrator=yes; do
@@ -135,7 +138,7 @@ prepara_drive() {
 # Starts the installer from C:\Setup and waits for its window; sets FIN
 # (window id) and FX, FY (the client area's top-left on the screen).
 avvia_installatore() {
-    (cd "$NOCE_DRIVE_C/Setup" && exec ./NoceInstallazione) >"$PROVA_TMP/installatore.out" 2>"$PROVA_TMP/installatore.err" &
+    (cd "$NOCE_DRIVE_C/$SETUP" && exec ./NoceInstallazione) >"$PROVA_TMP/installatore.out" 2>"$PROVA_TMP/installatore.err" &
     PID_INST=$!
     FIN=$(attendi_finestra "^$TITOLO\$" 10) || fallito "no window titled \"$TITOLO\""
     geometria "$FIN"
@@ -264,7 +267,7 @@ atteso_pixel() {
 
 # The installation log's records, one a line, without the date and time.
 log_record() {
-    tr -d '\r' <"$NOCE_DRIVE_C/Setup/files/logInstallazione.txt" | grep -v '^$' | cut -d'|' -f3-
+    tr -d '\r' <"$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" | grep -v '^$' | cut -d'|' -f3-
 }
 
 # Checks a screenshot against a table on standard input, a region a line:
@@ -380,3 +383,55 @@ INSTALLA_X=304 INSTALLA_Y=160 ESCI_X=384 ESCI_Y=160   # top-left of the faces (7
 SFONDO="233,240,233"
 CORNICE_NORMALE="61,61,67"
 CORNICE_ACCESA="0,0,128"
+
+# The refused state in the screenshot $1, then under the pointer: the white
+# notice over the upper part with its two lines and the help label
+# (Windows 6.x), INSTALLA hidden; the help label underlines under the
+# pointer, which becomes the design's hand, keeps the underline over the
+# bare window and loses it over the notice; ESCI still ends the program.
+controlla_rifiutato() {
+    local shot=$1 n prima mano dopo resta tolto PUNTATORE
+    atteso_pixel "$shot" 2 2 "255,255,255" "notice panel"
+    atteso_pixel "$shot" 460 150 "255,255,255" "notice panel's right end"
+    atteso_pixel "$shot" 200 165 "$SFONDO" "below the notice"
+    atteso_pixel "$shot" "$INSTALLA_X" "$INSTALLA_Y" "$SFONDO" "INSTALLA hidden"
+    atteso_pixel "$shot" "$ESCI_X" "$ESCI_Y" "$CORNICE_NORMALE" "ESCI shown"
+    controlla_regioni "$shot" <<'TABELLA'
+100 16 300 20 0,0,128 150 first line of the notice
+40 36 400 20 0,0,128 150 second line of the notice
+8 104 185 13 0,0,128 100 help label
+8 168 120 18 0,0,128 30 operating-system line below the notice
+TABELLA
+    # The instructions and the edition choice lie under the notice.
+    n=$(conta_colore "$shot" 8 112 300 30 0,0,128)
+    ((n < 400)) || fallito "the edition choice shows through the notice ($n navy pixels)"
+
+    # underline: the bottom rows of the help label
+    sotto() { conta_colore "$1" 8 113 185 4 0,0,128; }
+    prima=$(sotto "$shot")
+    PUNTATORE="$NOCE_BUILD/tests/window/puntatore"
+    punta 60 110
+    mano=$("$PUNTATORE")
+    [[ "$mano" == "32x32 10,1" ]] || fallito "over the help label the pointer is $mano, not the 32 x 32 hand"
+    schermata_finestra "$PROVA_TMP/sopra.png"
+    dopo=$(sotto "$PROVA_TMP/sopra.png")
+    ((dopo - prima >= 100)) || fallito "help label not underlined under the pointer ($prima -> $dopo)"
+    # the bare window below the OS line (no control there, so the form's own
+    # handler runs): Form_MouseMove leaves the underline alone
+    atteso_pixel "$shot" 200 205 "$SFONDO" "bare window below the OS line"
+    punta 200 205
+    schermata_finestra "$PROVA_TMP/sfondo.png"
+    resta=$(sotto "$PROVA_TMP/sfondo.png")
+    ((resta - prima >= 100)) || fallito "the window background removed the underline ($resta)"
+    # the bare notice panel restores the faces and removes it
+    punta 420 60
+    schermata_finestra "$PROVA_TMP/pannello.png"
+    tolto=$(sotto "$PROVA_TMP/pannello.png")
+    ((tolto - prima < 20)) || fallito "underline stayed over the notice panel ($tolto)"
+    # the hand only over the label
+    [[ "$("$PUNTATORE")" != "$mano" ]] || fallito "the hand stayed outside the help label"
+
+    clicca $((ESCI_X + 30)) $((ESCI_Y + 12)) 0
+    attendi_fine 10 || fallito "ESCI did not end the program"
+    [[ "$(log_record)" == $'Inizio procedura\nPremuto \'Esci\'' ]] || fallito "log: $(log_record)"
+}

@@ -39,12 +39,13 @@ protected:
     }
 
     int Scarica(const std::string& server, const std::string& remoto = "lista.txt",
-                std::chrono::milliseconds limite = 60s) {
+                std::chrono::milliseconds limite = 60s, const std::vector<std::string>& altro = {}) {
         std::vector<std::string> riga = {"wine", (setup_ / "scaricatore.exe").string(), "-download/" + remoto,
                                          "-C:\\Setup\\lista.txt"};
         std::vector<std::string> ambiente = {"NOCE_SERVER=" + server, "NOCE_SCARICO_STALLO_S=1",
                                              "NOCE_SCARICO_CONNESSIONE_S=2", "NOCE_SCARICO_TENTATIVI=3",
                                              "NOCE_SCARICO_PAUSA_MS=20"};
+        ambiente.insert(ambiente.end(), altro.begin(), altro.end());
         return strumenti::Esegui(Percorso(riga), ambiente, limite);
     }
     std::string Marcatore() const { return noce::prova::LeggiFile(setup_ / "scaricoincorso.max"); }
@@ -134,6 +135,62 @@ TEST_F(ScaricatoreWine, EveryAnswerThatIsNotTheFileGivesTwoWithinTheTimeLimit) {
         EXPECT_EQ(Marcatore(), "2\r\n") << Log();
         EXPECT_EQ(FileInSetup(), SoloProgramma) << Log();
     }
+}
+
+// Wine's WinHTTP waits for its buffer to fill and reads headers without
+// end: the downloader's own watch ends each case, whatever WinHTTP does.
+TEST_F(ScaricatoreWine, AServerThatNeverFinishesGivesTwoWithinItsTimeLimit) {
+    struct Caso {
+        const char* nome;
+        std::string inizio;
+        std::string goccia;              // then this ...
+        std::chrono::milliseconds ogni;  // ... this often, for a minute
+        const char* nelLog;
+        std::vector<std::string> ambiente;
+    };
+    const std::string testa = "HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n";
+    const std::vector<Caso> casi = {
+        {"goccia a goccia", testa, "g", 200ms, "meno di 1024 byte al secondo negli ultimi 1 s",
+         {"NOCE_SCARICO_FINESTRA_S=1"}},
+        {"senza fine", testa, Corpo(64 * 1024, 'f'), 20ms, "tempo massimo dello scarico superato",
+         {"NOCE_SCARICO_SCADENZA_S=3"}},
+        {"intestazioni senza fine", "HTTP/1.1 200 OK\r\n", "X-Ancora: " + std::string(1000, 'a') + "\r\n", 1ms,
+         "nessun dato dal server da 1 s", {}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        fs::remove(setup_ / "LogScarico.txt");
+        ServerDiProva s([&](int, const std::string&, int fd) {
+            ServerDiProva::Scrivi(fd, caso.inizio);
+            for (auto fine = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < fine;) {
+                s.Dormi(caso.ogni);
+                if (!ServerDiProva::Scrivi(fd, caso.goccia)) return;
+            }
+        });
+        auto prima = std::chrono::steady_clock::now();
+        EXPECT_NE(Scarica(s.Indirizzo(), "lista.txt", 60s, caso.ambiente), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - prima, 25s);
+        EXPECT_EQ(Marcatore(), "2\r\n") << Log();
+        EXPECT_EQ(FileInSetup(), SoloProgramma) << Log();
+        EXPECT_NE(Log().find(caso.nelLog), std::string::npos) << Log();
+    }
+}
+
+// Slow, never silent for a second, above the minimum rate: the watch sees
+// each piece as it comes, not when WinHTTP's buffer is full.
+TEST_F(ScaricatoreWine, ASlowSteadyServerIsWaitedFor) {
+    const std::string corpo = Corpo(8000, 'l');
+    ServerDiProva s([&](int, const std::string&, int fd) {
+        std::string r = Risposta200(corpo);
+        for (std::size_t i = 0; i < r.size(); i += 500) {
+            if (!ServerDiProva::Scrivi(fd, r.substr(i, 500))) return;
+            s.Dormi(200ms);
+        }
+    });
+    ASSERT_EQ(Scarica(s.Indirizzo(), "lista.txt", 60s, {"NOCE_SCARICO_FINESTRA_S=1"}), 0) << Log();
+    EXPECT_TRUE(noce::prova::LeggiFile(setup_ / "lista.txt") == corpo);
+    EXPECT_EQ(Marcatore(), "1\r\n");
+    EXPECT_EQ(s.Richieste().size(), 1u) << Log();
 }
 
 // The real server: a file it has not is a 404, tried once; one it has

@@ -2,8 +2,10 @@
 # The Windows window at start-up under Wine: found by its title, a client
 # area of 463 x 224 in a fixed frame with a close box only, both icons, the
 # ready state's pixels, and the operating-system line following the version
-# Wine reports (10.0 only with the manifest's supported systems, else 6.2).
-# The screenshot stays in build/screenshots/wine-avvio.png.
+# Wine reports (10.0 only with the manifest's supported systems, else 6.2),
+# and the caption's numbers read from the program's version resource (a
+# copy made 7.1.9 says 7.9). The screenshot stays in
+# build/screenshots/wine-avvio.png.
 source "$(dirname "$0")/comune.sh"
 avvia_xvfb
 prepara_drive
@@ -19,6 +21,10 @@ fine_riga_so() {
 declare -A fine
 for versione in win7 win10; do
     versione_wine "$versione"
+    if [[ $versione == win10 ]]; then
+        versione_risorsa "$NOCE_DRIVE_C/Setup/NoceInstallazione.exe" 7 1 9
+        TITOLO="NOCE Installazione 7.9"
+    fi
     avvia_installatore
     shot="$PROVA_TMP/$versione.png"
     schermata_finestra "$shot"

@@ -34,12 +34,12 @@ richiede_contenuto_win() {
 BORDO_X=3 BORDO_Y=22 BORDO_FONDO=3
 
 prepara_drive() {
-    mkdir -p "$NOCE_DRIVE_C/Setup"
-    cp "$NOCE_BUILD_WIN/NoceInstallazione.exe" "$NOCE_DRIVE_C/Setup/"
+    mkdir -p "$NOCE_DRIVE_C/$SETUP"
+    cp "$NOCE_BUILD_WIN/NoceInstallazione.exe" "$NOCE_DRIVE_C/$SETUP/"
 }
 # Drive C: is the prefix's: only what the installer made goes.
 drive_nuovo() {
-    rm -rf "$NOCE_DRIVE_C/Setup" "$NOCE_DRIVE_C/Noce"
+    rm -rf "$NOCE_DRIVE_C/$SETUP" "$NOCE_DRIVE_C/Noce"
     prepara_drive
 }
 
@@ -47,6 +47,19 @@ drive_nuovo() {
 # middle of the mark.
 SEGNO_PIENO=10
 punti_segno() { conta_colore "$1" $(($2 + 4)) $(($3 + 4)) 5 5 0,0,0; }
+
+# Rewrites the file version of a program's version resource, in its fixed
+# part (VS_FIXEDFILEINFO, found by its signature): versione_risorsa FILE
+# MAJOR MINOR REVISION.
+versione_risorsa() {
+    local file=$1 pos byte
+    pos=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' "$file" | head -n1 | cut -d: -f1)
+    [[ -n "$pos" ]] || fallito "no version resource in $file"
+    # dwFileVersionMS (major, minor) and dwFileVersionLS (revision, 0) come
+    # after the signature and the structure's own version, low word first.
+    byte=$(printf '\\x%02x' $(($3 & 255)) $(($3 >> 8)) $(($2 & 255)) $(($2 >> 8)) 0 0 $(($4 & 255)) $(($4 >> 8)))
+    printf "$byte" | dd of="$file" bs=1 seek=$((pos + 8)) conv=notrunc status=none
+}
 
 # The Windows version Wine reports to programs (win7, win10, winxp, ...).
 versione_wine() {
@@ -58,7 +71,7 @@ versione_wine() {
 # (window id), FX, FY (the client area's top-left on the screen) and
 # OX, OY (the window's).
 avvia_installatore() {
-    (cd "$NOCE_DRIVE_C/Setup" && exec wine NoceInstallazione.exe) >"$PROVA_TMP/installatore.out" \
+    (cd "$NOCE_DRIVE_C/$SETUP" && exec wine NoceInstallazione.exe) >"$PROVA_TMP/installatore.out" \
         2>"$PROVA_TMP/installatore.err" &
     PID_INST=$!
     FIN=$(attendi_finestra "^$TITOLO\$" 60) || fallito "no window titled \"$TITOLO\""

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # A whole installation of the Windows build under Wine, as a person does
-# it: choose "Versione ESTESA", press INSTALLA, wait, confirm the completion
-# box with Return. Then the prefix holds the archive's files byte for byte,
-# both components registered by regsvr32 (their CLSID keys), the font in
-# the fonts folder with its registry value, both shortcuts pointing at
-# C:\noce\noce.exe, the ESTESA marker; C:\Setup holds the installer alone.
+# it, from a folder as people have them (two blanks in a row, a character
+# the console's code page lacks, a name beyond Windows-1252): choose
+# "Versione ESTESA", press INSTALLA, wait, confirm the completion box with
+# Return. Then the prefix holds the archive's files byte for byte, both
+# components registered by regsvr32 (their CLSID keys), the font in the
+# fonts folder with its registry value, both shortcuts pointing at
+# C:\noce\noce.exe, the ESTESA marker; the installer's folder holds the
+# installer alone.
+SETUP="users/Public/Scaricati  L’archivio di Дмитрий"
 source "$(dirname "$0")/comune.sh"
 richiede_contenuto_win
 avvia_xvfb
@@ -58,6 +62,6 @@ for lnk in 'C:\users\Public\Desktop\NOCE.lnk' 'C:\ProgramData\Microsoft\Windows\
     [[ "${destinazione,,}" == 'c:\noce\noce.exe' ]] || fallito "$lnk points at '$destinazione'"
 done
 
-rimasti=$(cd "$NOCE_DRIVE_C/Setup" && ls -A)
-[[ "$rimasti" == NoceInstallazione.exe ]] || fallito "working files left in C:\\Setup: $(tr '\n' ' ' <<<"$rimasti")"
+rimasti=$(cd "$NOCE_DRIVE_C/$SETUP" && ls -A)
+[[ "$rimasti" == NoceInstallazione.exe ]] || fallito "working files left in $SETUP: $(tr '\n' ' ' <<<"$rimasti")"
 echo "whole installation under Wine: ok"

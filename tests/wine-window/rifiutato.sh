@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# The refused state needs a user without administrator rights, and Wine has
-# none to give: every Wine process carries the Administrators group in its
-# token, where IsNTAdmin finds it (a restricted token only marks the group
-# deny-only, and it is still there). So this confirms that Wine said yes
-# (the ready state, INSTALLA shown, no notice) and is skipped; should Wine
-# ever start a program without the rights, it fails, to be turned into the
-# refused state's checks.
+# Without administrator rights, under Wine: the tests' own advpack.dll
+# beside the installer says no, as Windows does for a person without them
+# (Wine's says yes to every process), and the window is in the refused
+# state as on Linux (tests/window/comune.sh, controlla_rifiutato).
 source "$(dirname "$0")/comune.sh"
+stub="$NOCE_BUILD_WIN/tests/wine-window/advpack.dll"
+[[ -f "$stub" ]] || fallito "no $stub: build build-win"
 avvia_xvfb
+# Windows 7: the help label shows on the notice of a 6.x system.
+versione_wine win7
 prepara_drive
+cp "$stub" "$NOCE_DRIVE_C/$SETUP/"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;advpack=n,b"
 avvia_installatore
-shot="$PROVA_TMP/pronto.png"
+shot="$SCHERMATE/wine-rifiutato.png"
 schermata_finestra "$shot"
-if [[ "$(pixel "$shot" 2 2)" == "255,255,255" ]]; then
-    fallito "Wine started the installer without administrator rights: the refused state can now be checked here"
-fi
-atteso_pixel "$shot" "$INSTALLA_X" "$INSTALLA_Y" "$CORNICE_NORMALE" "INSTALLA's normal face"
-echo "[  SKIPPED ] Wine cannot start a program without administrator rights: IsNTAdmin always finds the Administrators group"
+echo "screenshot: $shot"
+
+controlla_rifiutato "$shot"
+echo "refused state under Wine: ok"

@@ -16,6 +16,7 @@
 #include "Marcatore.h"
 #include "Principale.h"
 #include "Segnali.h"
+#include "platform/PercorsiHost.h"
 #include "Trasferimento.h"
 
 namespace {
@@ -39,7 +40,7 @@ int Principale(int argc, const char* const* argv) {
     if (!marcatore.InCorso()) log.Scrivi("Impossibile scrivere lo stato in " + marcatore.Percorso());
 
     std::string errore;
-    auto richiesta = LeggiArgomenti(argc, argv, errore);
+    auto richiesta = LeggiArgomenti(argc, argv, noce::sistema::RigaDiComando(), noce::sistema::NomeEseguibile(), errore);
     if (!richiesta) return Fallisci(marcatore, log, errore, 2);
 
     try {

@@ -69,6 +69,7 @@ Esito Scarica(const std::string& url, FileParziale& file, const Impostazioni& im
         ultimoMotivo = t.Motivo();
         log.Scrivi("Tentativo " + std::to_string(n) + " fallito: " + t.Motivo());
         if (t.Come() == Interruzione::Fatale) return {false, t.Motivo()};
+        if (trasporto->Bloccato()) return {false, t.Motivo() + ", e la richiesta non si lascia interrompere"};
         if (t.Come() == Interruzione::RipartiDaZero) {
             file.Svuota();
             conosciuto = Conosciuto{};

@@ -47,6 +47,10 @@ public:
     // False for a transport that takes the chunks off a body without saying
     // whether the last one came (WinHTTP: a cut looks like the end).
     virtual bool VedeUltimoChunk() const { return true; }
+    // True once a request it was told to stop went on regardless (Wine's
+    // WinHTTP reads on until the server stops): no request is made beside
+    // it, and the fetch ends.
+    virtual bool Bloccato() const { return false; }
 };
 
 // The platform's transport; throws std::runtime_error when it cannot start.

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Comandi.h"
+#include "platform/Cp850.h"
 #include "platform/Sistema.h"
+#include "platform/posix/FileHost.h"
 #include "platform/Minuscolo.h"
 #include "platform/PercorsiHost.h"
 
@@ -181,7 +183,8 @@ bool EstensioneBatch(const std::string& nome) {
 int EseguiBatch(const std::string& file, const std::vector<std::string>& argomenti) {
     std::string testo;
     try {
-        testo = sistema::LeggiTesto(file);
+        // In the console's code page, as Windows' own reads a batch file.
+        testo = Cp850AUtf8(posix::LeggiFileHost(sistema::PercorsoHost(file)));
     } catch (const std::exception&) {
         std::cerr << "Impossibile trovare il file batch." << std::endl;
         return 1;

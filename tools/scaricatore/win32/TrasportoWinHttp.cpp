@@ -1,11 +1,19 @@
 // The transport on Windows: WinHTTP, the system's own HTTP stack (its proxy
 // settings and TLS come with it). It takes the chunks off a body but
-// decodes nothing: codings stay the fetch's to undo.
+// decodes nothing: codings stay the fetch's to undo. The limits are not
+// left to WinHTTP's time-outs: the request runs on a thread of its own,
+// watched from the fetch's, which closes it the moment a limit is passed.
 #include <winsock2.h>
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "../Trasporto.h"
@@ -62,22 +70,76 @@ bool Aggiungi(HINTERNET r, const std::string& riga) {
                                     WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
 }
 
-// The status line and the headers, one line at a time with its CR LF.
-void Intestazioni(HINTERNET r, Ricevente& ricevente) {
+// The status line and the headers, each line with its CR LF.
+std::string Testa(HINTERNET r) {
     DWORD n = 0;
     WinHttpQueryHeaders(r, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &n,
                         WINHTTP_NO_HEADER_INDEX);
     std::wstring testa(n / sizeof(wchar_t) + 1, L'\0');
     if (!WinHttpQueryHeaders(r, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, testa.data(), &n,
                              WINHTTP_NO_HEADER_INDEX))
-        return;
+        return "";
     testa.resize(n / sizeof(wchar_t));
-    std::string s = DaLarga(testa);
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t fine = s.find("\r\n", i);
-        fine = fine == std::string::npos ? s.size() : fine + 2;
-        ricevente.Intestazione(std::string_view(s).substr(i, fine - i));
-        i = fine;
+    return DaLarga(testa);
+}
+
+// The request's own thread and the fetch's: the receiver is called by one
+// of them at a time, and never again once the fetch has stopped the request.
+struct Scambio {
+    std::mutex ricevente;
+    bool ferma = false;  // under `ricevente`: the fetch wants nothing more
+    std::mutex m;
+    std::condition_variable cv;
+    bool fine = false;  // the request's thread is done with the request
+    std::string esito;  // its verdict: empty when the framing ended well
+};
+
+// The headers WinHTTP keeps for a response (its own default on Windows):
+// a server that sends more is not one to fetch from.
+constexpr DWORD MassimoTestata = 64 * 1024;
+// How long a closed request may take to give up. Windows stops it at once;
+// Wine's WinHTTP reads on until the next byte comes, or the server stops.
+constexpr auto Grazia = std::chrono::seconds(5);
+
+// The request, on a thread of its own: the data is read as it comes (what
+// is there, not a full buffer: Wine's read waits until its buffer fills)
+// and handed to the receiver at once, so that every byte counts for the
+// limits and the fetch can stop the request at any time.
+void Trasferisci(HINTERNET r, Ricevente& ricevente, Scambio& s) {
+    auto finisci = [&](std::string esito) {
+        std::lock_guard<std::mutex> l(s.m);
+        s.esito = std::move(esito);
+        s.fine = true;
+        s.cv.notify_all();
+    };
+    // Hands something to the receiver; false once the fetch wants no more.
+    auto consegna = [&](const auto& azione) {
+        std::lock_guard<std::mutex> l(s.ricevente);
+        return !s.ferma && azione();
+    };
+    if (!WinHttpSendRequest(r, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
+        return finisci(Errore("invio della richiesta"));
+    if (!WinHttpReceiveResponse(r, nullptr)) return finisci(Errore("risposta"));
+    const std::string testa = Testa(r);
+    const bool avanti = consegna([&] {
+        for (std::size_t i = 0; i < testa.size();) {
+            std::size_t fine = testa.find("\r\n", i);
+            fine = fine == std::string::npos ? testa.size() : fine + 2;
+            ricevente.Intestazione(std::string_view(testa).substr(i, fine - i));
+            i = fine;
+        }
+        return true;
+    });
+    if (!avanti) return finisci("interrotto");
+    std::vector<char> blocco(512 * 1024);
+    for (;;) {
+        DWORD disponibili = 0, letti = 0;
+        if (!WinHttpQueryDataAvailable(r, &disponibili)) return finisci(Errore("ricezione"));
+        if (disponibili == 0) return finisci("");
+        if (!WinHttpReadData(r, blocco.data(), std::min<DWORD>(disponibili, static_cast<DWORD>(blocco.size())), &letti))
+            return finisci(Errore("ricezione"));
+        if (letti == 0) return finisci("");
+        if (!consegna([&] { return ricevente.Dati(blocco.data(), letti); })) return finisci("interrotto");
     }
 }
 
@@ -99,8 +161,8 @@ public:
             if (!detto_) log_.Scrivi("Connessione verso " + d.host + ":" + std::to_string(d.porta));
             detto_ = true;
         }
-        // Receiving waits at most one stall: WinHTTP cannot be asked between
-        // two bytes, so its own time-out is the stall watch.
+        // WinHTTP's own time-outs are a second line: the limits are watched
+        // here, whatever WinHTTP does.
         if (!WinHttpSetTimeouts(sessione_.h, 0, static_cast<int>(Ms(g.connessione)), static_cast<int>(Ms(g.attesa)),
                                 static_cast<int>(Ms(g.attesa))))
             return Errore("time-out");
@@ -115,34 +177,60 @@ public:
         WinHttpSetOption(richiesta.h, WINHTTP_OPTION_DISABLE_FEATURE, &senza, sizeof senza);
         DWORD attesa = Ms(g.attesa);
         WinHttpSetOption(richiesta.h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &attesa, sizeof attesa);
+        DWORD testa = MassimoTestata;
+        WinHttpSetOption(richiesta.h, WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, &testa, sizeof testa);
         std::string nomeHost = host + (u.porta != 80 ? ":" + std::to_string(u.porta) : "");
         if (!Aggiungi(richiesta.h, "Host: " + nomeHost)) return Errore("intestazioni");
         if (!g.intervallo.empty() &&
             (!Aggiungi(richiesta.h, "Range: bytes=" + g.intervallo) || !Aggiungi(richiesta.h, "If-Range: " + g.seIntervallo)))
             return Errore("intestazioni");
 
-        if (!WinHttpSendRequest(richiesta.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
-            return Errore("invio della richiesta");
-        if (!WinHttpReceiveResponse(richiesta.h, nullptr)) return Errore("risposta");
-        Intestazioni(richiesta.h, ricevente);
-        if (!ricevente.Controlla()) return "interrotto";
-
-        std::vector<char> blocco(512 * 1024);
-        for (;;) {
-            DWORD letti = 0;
-            if (!WinHttpReadData(richiesta.h, blocco.data(), static_cast<DWORD>(blocco.size()), &letti))
-                return Errore("ricezione");
-            if (letti == 0) return "";
-            if (!ricevente.Dati(blocco.data(), letti)) return "interrotto";
+        // The limits are looked at here at least once a second, whatever
+        // the request's thread is waiting for.
+        auto scambio = std::make_shared<Scambio>();
+        std::thread lavoro([scambio, h = richiesta.h, &ricevente] { Trasferisci(h, ricevente, *scambio); });
+        std::unique_lock<std::mutex> l(scambio->m);
+        while (!scambio->cv.wait_for(l, std::chrono::seconds(1), [&] { return scambio->fine; })) {
+            l.unlock();
+            std::unique_lock<std::mutex> r(scambio->ricevente);
+            if (!ricevente.Controlla()) {
+                scambio->ferma = true;
+                r.unlock();
+                return Ferma(richiesta, lavoro, *scambio);
+            }
+            r.unlock();
+            l.lock();
         }
+        l.unlock();
+        lavoro.join();
+        return scambio->esito;
     }
 
     bool VedeUltimoChunk() const override { return false; }
+    bool Bloccato() const override { return bloccato_; }
 
 private:
+    // Closing the request ends whatever call of it is waiting; one that
+    // goes on regardless is left to end with the process.
+    std::string Ferma(Internet& richiesta, std::thread& lavoro, Scambio& scambio) {
+        WinHttpCloseHandle(richiesta.h);
+        richiesta.h = nullptr;
+        std::unique_lock<std::mutex> l(scambio.m);
+        if (scambio.cv.wait_for(l, Grazia, [&] { return scambio.fine; })) {
+            l.unlock();
+            lavoro.join();
+        } else {
+            l.unlock();
+            lavoro.detach();
+            bloccato_ = true;
+        }
+        return "interrotto";
+    }
+
     const LogScarico& log_;
     Internet sessione_;
     bool detto_ = false;
+    bool bloccato_ = false;
 };
 
 }  // namespace
