@@ -213,6 +213,8 @@ void AccodaTesto(const std::string& p, const std::string& testo) {
     }
 }
 
+void LasciaAccodato() { ChiudiAccodato(); }
+
 void SalvaBytes(const std::string& p, const std::string& bytes) {
     ChiudiAccodato();
     std::wstring w = Larga(p);

@@ -51,8 +51,6 @@ TEST(File, TextIsWindows1252OnDiskAndPathsAreUnicode) {
     EXPECT_TRUE(LeggiFile(t.W("Già €\\lista.txt")) == "<files>\r\nperch\xE9 \x80 \x93s\xEC\x94\r\n\xDF\r\n");
     EXPECT_EQ(sistema::LeggiTesto(p), "<files>\r\nperché € “sì”\r\nß\r\n");
     EXPECT_EQ(sistema::ElencoFile(t("Già €")), std::vector<std::string>{"lista.txt"});
-    // The layer keeps the file last appended to open; through it, it goes.
-    sistema::EliminaFile(p);
 }
 
 TEST(File, AReaderHoldingTheFileNeitherBlocksNorSeesHalfAFile) {
