@@ -13,11 +13,23 @@ constexpr int PuntaManoX = 10, PuntaManoY = 1;
 }  // namespace
 
 ComportamentoFinestra::ComportamentoFinestra(frmPrincipale& form, TimerPeriodici& timer)
-    : form_(form), geometria_(form), ridisegno_(form, geometria_), orologi_(form, timer) {}
+    : form_(form),
+      geometria_(form),
+      fuoco_(form, geometria_),
+      ridisegno_(form, geometria_, fuoco_),
+      accessibilita_(form, geometria_, fuoco_),
+      orologi_(form, timer) {}
 
 Aggiornamento ComportamentoFinestra::Aggiorna() {
     orologi_.Allinea();
     return ridisegno_.Confronta();
+}
+
+Aggiornamento ComportamentoFinestra::Densita(int dpi) {
+    geometria_.Dpi(dpi);
+    Aggiornamento a = Aggiorna();
+    a.tutto = true;
+    return a;
 }
 
 Aggiornamento ComportamentoFinestra::Movimento(int x, int y) {
@@ -36,7 +48,22 @@ Aggiornamento ComportamentoFinestra::Rilascio(int x, int y) {
     premuto_ = false;
     Controllo* c = premutoSu_;
     premutoSu_ = nullptr;
-    if (c && geometria_.Bersaglio(x, y) == c) Esegui(form_, AlClic(form_, c), geometria_.Controlli());
+    if (c && geometria_.Bersaglio(x, y) == c) Clic(c);
+    return Aggiorna();
+}
+
+void ComportamentoFinestra::Clic(Controllo* c) {
+    fuoco_.Clic(c);
+    Esegui(form_, AlClic(form_, c), geometria_.Controlli());
+}
+
+Aggiornamento ComportamentoFinestra::Tastiera(Tasto tasto) {
+    Esegui(form_, fuoco_.Premi(tasto), geometria_.Controlli());
+    return Aggiorna();
+}
+
+Aggiornamento ComportamentoFinestra::Azione(Controllo& c) {
+    if (geometria_.Raggiungibile(c)) Clic(&c);
     return Aggiorna();
 }
 

@@ -10,9 +10,11 @@ namespace noce {
 
 namespace {
 
-// The default 3D border of a picture box takes two pixels a side; the flat
-// one draws inside the box.
-int Spessore(Bordo b) { return b == Bordo::Rilievo3D ? 2 : 0; }
+constexpr double TwipsPerPollice = 1440;
+
+// The default 3D border of a picture box takes two pixels a side at the
+// design's density; the flat one draws inside the box.
+int Spessore(Bordo b, int dpi) { return b == Bordo::Rilievo3D ? Pixel(2 * TwipsPerPixel, dpi) : 0; }
 
 }  // namespace
 
@@ -23,22 +25,24 @@ Rettangolo Intersezione(const Rettangolo& a, const Rettangolo& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-int Pixel(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+int Pixel(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / TwipsPerPollice)); }
+
+double Twips(int pixel, int dpi) { return pixel * TwipsPerPollice / dpi; }
 
 Geometria::Geometria(frmPrincipale& form) : form_(form), controlli_(form.Controlli()) {}
 
-Rettangolo Geometria::Area() const { return {0, 0, Pixel(form_.ScaleWidth), Pixel(form_.ScaleHeight)}; }
+Rettangolo Geometria::Area() const { return {0, 0, Pixel(form_.ScaleWidth, dpi_), Pixel(form_.ScaleHeight, dpi_)}; }
 
 Rettangolo Geometria::Interno(const Controllo* contenitore) const {
     if (!contenitore) return Area();
     Rettangolo r = Esterno(*contenitore);
-    int b = Spessore(contenitore->BorderStyle);
+    int b = Spessore(contenitore->BorderStyle, dpi_);
     return {r.x + b, r.y + b, std::max(0, r.w - 2 * b), std::max(0, r.h - 2 * b)};
 }
 
 Rettangolo Geometria::Esterno(const Controllo& c) const {
     Rettangolo in = Interno(c.Container);
-    return {in.x + Pixel(c.Left), in.y + Pixel(c.Top), Pixel(c.Width), Pixel(c.Height)};
+    return {in.x + Pixel(c.Left, dpi_), in.y + Pixel(c.Top, dpi_), Pixel(c.Width, dpi_), Pixel(c.Height, dpi_)};
 }
 
 Rettangolo Geometria::Visibile(const Controllo& c) const {
@@ -70,14 +74,26 @@ void Geometria::Impila(const Controllo* contenitore, std::vector<Strato>& strati
     }
 }
 
-Controllo* Geometria::Bersaglio(int x, int y) const { return BersaglioIn(nullptr, x, y); }
+Controllo* Geometria::Bersaglio(int x, int y) const { return BersaglioIn(nullptr, x, y, true); }
 
-Controllo* Geometria::BersaglioIn(Controllo* contenitore, int x, int y) const {
+bool Geometria::Raggiungibile(const Controllo& c) const { return AlCentro(c, true) == &c; }
+
+bool Geometria::Visto(const Controllo& c) const { return AlCentro(c, false) == &c; }
+
+Controllo* Geometria::AlCentro(const Controllo& c, bool abilitati) const {
+    const Rettangolo v = Visibile(c);
+    if (!Mostrato(c) || v.Vuoto()) return nullptr;
+    return BersaglioIn(nullptr, v.x + v.w / 2, v.y + v.h / 2, abilitati);
+}
+
+// `abilitati`: a disabled control hands the point to its container, as the
+// mouse finds it; otherwise it keeps it, as the eye does.
+Controllo* Geometria::BersaglioIn(Controllo* contenitore, int x, int y, bool abilitati) const {
     for (Controllo* c : controlli_) {
         if (c->Container != contenitore || !c->Visible || !Esterno(*c).Contiene(x, y)) continue;
-        if (!c->Enabled) return contenitore;
+        if (abilitati && !c->Enabled) return contenitore;
         if (c->Tipo == TipoControllo::CasellaImmagine && Interno(c).Contiene(x, y))
-            if (Controllo* figlio = BersaglioIn(c, x, y)) return figlio;
+            if (Controllo* figlio = BersaglioIn(c, x, y, abilitati)) return figlio;
         return c;
     }
     return contenitore;

@@ -18,8 +18,13 @@ struct Rettangolo {
 
 Rettangolo Intersezione(const Rettangolo& a, const Rettangolo& b);
 
-// Twips to pixels at 96 dots per inch, rounded to the nearest.
-int Pixel(double twips);
+// The density the design is drawn at: 15 twips a pixel.
+inline constexpr int DpiBase = 96;
+
+// Twips to pixels at a density in dots per inch, rounded to the nearest,
+// and back.
+int Pixel(double twips, int dpi = DpiBase);
+double Twips(int pixel, int dpi = DpiBase);
 
 // One control as a view paints it, in client-area pixels.
 struct Strato {
@@ -32,6 +37,10 @@ struct Strato {
 class Geometria {
 public:
     explicit Geometria(frmPrincipale& form);
+
+    // The display's density: every place below is in its pixels.
+    int Dpi() const { return dpi_; }
+    void Dpi(int dpi) { dpi_ = dpi; }
 
     // The client area.
     Rettangolo Area() const;
@@ -51,16 +60,26 @@ public:
     // hands the event to its container, as Windows does. nullptr is the
     // window itself.
     Controllo* Bersaglio(int x, int y) const;
+    // What a click at the middle of the control reaches is the control:
+    // shown, enabled and not covered there. A key reaches no other.
+    bool Raggiungibile(const Controllo& c) const;
+    // The control is shown and, at its middle, nothing lies in front of
+    // it: what a person sees, enabled or not.
+    bool Visto(const Controllo& c) const;
 
     // Every control, front first.
     const std::vector<Controllo*>& Controlli() const { return controlli_; }
 
 private:
-    Controllo* BersaglioIn(Controllo* contenitore, int x, int y) const;
+    Controllo* BersaglioIn(Controllo* contenitore, int x, int y, bool abilitati) const;
+    // What lies at the middle of what can be seen of a control; nullptr
+    // when nothing of it can be seen.
+    Controllo* AlCentro(const Controllo& c, bool abilitati) const;
     void Impila(const Controllo* contenitore, std::vector<Strato>& strati) const;
 
     frmPrincipale& form_;
     std::vector<Controllo*> controlli_;
+    int dpi_ = DpiBase;
 };
 
 }  // namespace noce

@@ -5,10 +5,16 @@
 // (ComportamentoFinestra.h), which holds all of the window's behaviour; the
 // view only translates:
 // - painting: it paints ComportamentoFinestra::Strati, back to front, each
-//   layer cut to its visible rectangle, and the caption lines from Righe;
+//   layer cut to its visible rectangle, the caption lines from Righe, and
+//   the focus mark inside the control SegnoFuoco names;
 // - input: pointer moves and the left button's press and release, in
 //   client pixels, go to Movimento, Pressione and Rilascio; the pointer
-//   shape comes from Cursore;
+//   shape comes from Cursore; Tab, Shift+Tab, the arrows, Space and Return
+//   go to Tastiera, a key held down once;
+// - density: a view that knows its display's density gives it to Densita
+//   before it paints, and again when it changes;
+// - assistive tools: a view that speaks to them serves Elementi and tells
+//   them Annunci after each event;
 // - time: it gives the two periodic timers of TimerPeriodici and passes
 //   each of their ticks to Scatto;
 // - requests: it answers InterfacciaUtente for the handlers.

@@ -5,12 +5,16 @@
 
 namespace noce {
 
-Ridisegno::Ridisegno(const frmPrincipale& form, const Geometria& geometria)
-    : form_(form), geometria_(geometria), titolo_(form.Caption), sfondo_(form.BackColor) {
-    for (const Controllo* c : geometria_.Controlli()) visti_.push_back(Fotografa(*c));
+Ridisegno::Ridisegno(const frmPrincipale& form, const Geometria& geometria, const Fuoco& fuoco)
+    : form_(form), geometria_(geometria), fuoco_(fuoco), titolo_(form.Caption), sfondo_(form.BackColor) {
+    const Controllo* segnato = Segnato();
+    for (const Controllo* c : geometria_.Controlli()) visti_.push_back(Fotografa(*c, segnato));
 }
 
-Ridisegno::Aspetto Ridisegno::Fotografa(const Controllo& c) const {
+// The view draws the focus mark inside the control that has it.
+const Controllo* Ridisegno::Segnato() const { return fuoco_.Segnato() ? fuoco_.Attuale() : nullptr; }
+
+Ridisegno::Aspetto Ridisegno::Fotografa(const Controllo& c, const Controllo* segnato) const {
     Aspetto a;
     a.visibile = geometria_.Visibile(c);
     // A hidden control shows nothing: its other data do not matter.
@@ -27,6 +31,7 @@ Ridisegno::Aspetto Ridisegno::Fotografa(const Controllo& c) const {
     a.BorderStyle = c.BorderStyle;
     a.Picture = c.Picture;
     a.Elementi = c.Elementi;
+    a.segnoFuoco = &c == segnato;
     return a;
 }
 
@@ -38,8 +43,9 @@ Aggiornamento Ridisegno::Confronta() {
         a.tutto = true;
     }
     const auto& controlli = geometria_.Controlli();
+    const Controllo* segnato = Segnato();
     for (std::size_t i = 0; i < controlli.size(); ++i) {
-        Aspetto ora = Fotografa(*controlli[i]);
+        Aspetto ora = Fotografa(*controlli[i], segnato);
         if (ora == visti_[i]) continue;
         // Both where it was and where it is now.
         for (const Rettangolo& r : {visti_[i].visibile, ora.visibile})

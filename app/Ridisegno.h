@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Fuoco.h"
 #include "Geometria.h"
 
 namespace noce {
@@ -19,7 +20,7 @@ struct Aggiornamento {
 class Ridisegno {
 public:
     // Takes the first look: what the window shows now counts as on screen.
-    Ridisegno(const frmPrincipale& form, const Geometria& geometria);
+    Ridisegno(const frmPrincipale& form, const Geometria& geometria, const Fuoco& fuoco);
 
     // Compares the window with the last look and takes a new one.
     Aggiornamento Confronta();
@@ -30,6 +31,7 @@ private:
         Rettangolo posto;  // uncut: the strip moving under its frame changes only this
         Rettangolo visibile;
         bool Enabled = false, Trasparente = false, Value = false;
+        bool segnoFuoco = false;
         std::string Caption;
         Carattere Font;
         Colore ForeColor, BackColor;
@@ -39,10 +41,12 @@ private:
         std::vector<std::string> Elementi;
         bool operator==(const Aspetto&) const = default;
     };
-    Aspetto Fotografa(const Controllo& c) const;
+    Aspetto Fotografa(const Controllo& c, const Controllo* segnato) const;
+    const Controllo* Segnato() const;
 
     const frmPrincipale& form_;
     const Geometria& geometria_;
+    const Fuoco& fuoco_;
     std::vector<Aspetto> visti_;  // in the order of Geometria::Controlli
     std::string titolo_;
     Colore sfondo_;

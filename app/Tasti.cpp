@@ -6,9 +6,13 @@ namespace noce {
 
 namespace {
 
-// Leftovers of an earlier attempt, removed by INSTALLA in this order.
-// "\transito.zip" is not among them: the archive question meets it.
-constexpr const char* Residui[] = {"\\logscarico.txt", "\\lista.txt", "\\scaricatore.exe", "\\unzip.exe"};
+// Leftovers of an earlier attempt, removed by INSTALLA in this order, each
+// fetched file with its signature. "\transito.zip" and its signature are
+// not among them: the archive question meets them.
+constexpr const char* Residui[] = {"\\logscarico.txt",
+                                   "\\lista.txt",       "\\lista.txt.minisig",
+                                   "\\scaricatore.exe", "\\scaricatore.exe.minisig",
+                                   "\\unzip.exe",       "\\unzip.exe.minisig"};
 
 constexpr const char* PaginaAiuto = "/guida-in-linea/video/win7_installazione_amministratore.php";
 
@@ -24,6 +28,7 @@ void frmPrincipale::ImgTasto_Click(std::int16_t Index) {
     InCorso::Guardia guardia(installaInCorso_);
 
     FaseCiclo = fase::ScaricaLista;
+    conservati_ = {};
     tmrScorrimento.Enabled = true;
     picConteiner.Visible = true;
     ScriviLog("Premuto 'Installa'");

@@ -134,6 +134,12 @@ private:
     // The downloader of the fetch being waited for; 0 when none was started
     // (the operator kept the file that was there).
     std::int64_t scaricatore_ = 0;
+    // The files the operator kept from an earlier attempt (the answer No to
+    // a "già presente" question): the cycle checks each against the
+    // signature kept beside it right before it is used.
+    struct {
+        bool lista = false, estrattore = false, archivio = false;
+    } conservati_;
 };
 
 // The folder of the running installer, without a trailing "\".

@@ -23,7 +23,7 @@ N=${2:-20000}
 for p in "$NOCE_BUILD/NoceInstallazione" "$NOCE_BUILD/noce-server" "$NOCE_BUILD/server-content/download/lista.txt"; do
     [[ -e $p ]] || { echo "missing $p: build NoceInstallazione, noce-server and server_content first" >&2; exit 1; }
 done
-for p in curl unzip zip python3 xdotool Xvfb; do
+for p in curl unzip zip python3 xdotool Xvfb minisign; do
     command -v "$p" >/dev/null || { echo "missing $p" >&2; exit 1; }
 done
 
@@ -62,6 +62,11 @@ testo = testo.replace(b"</files>", file_b + b"</files>", 1)
 open(lista, "wb").write(testo)
 PY
 (cd "$lavoro/prodotto" && zip -q -r "$contenuto/download/FulcroNoceFiles.zip" .)
+# Signed as the publisher would, with the build's demo key.
+for f in lista.txt FulcroNoceFiles.zip; do
+    rm -f "$contenuto/download/$f.minisig"
+    minisign -S -s "$NOCE_BUILD/firma/demo.key" -m "$contenuto/download/$f" >/dev/null
+done
 echo "product: $N files of 16 KiB in 50 folders, archive $(du -m "$contenuto/download/FulcroNoceFiles.zip" | cut -f1) MiB"
 
 avvia_xvfb

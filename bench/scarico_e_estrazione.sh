@@ -4,8 +4,9 @@
 #
 #   bench/scarico_e_estrazione.sh [BUILD_DIR]      (default: build)
 #
-# Downloader: a 256 MiB file from noce-server on 127.0.0.1, saved to disk by
-# scaricatore.exe and by `curl -o`. Extractor: an archive of 2,000 files and
+# Downloader: a 256 MiB file and its signature from noce-server on
+# 127.0.0.1, saved to disk and checked by scaricatore.exe, and by `curl -o`
+# followed by `minisign -Vm`, as one would fetch a signed file by hand. Extractor: an archive of 2,000 files and
 # 200 MiB, unpacked into an empty folder by unzip.exe and by `unzip -o -q`.
 # Each is run RIPETIZIONI times (default 7), alternating; medians and best
 # runs are compared (on a busy machine the best run is the steadier figure). Peak memory is the largest maximum RSS seen (GNU time).
@@ -19,7 +20,7 @@ ripetizioni=${RIPETIZIONI:-7}
 for p in "$build/scaricatore.exe" "$build/unzip.exe" "$build/noce-server"; do
   [[ -x $p ]] || { echo "missing $p: build first" >&2; exit 1; }
 done
-for p in curl unzip zip python3 /usr/bin/time; do
+for p in curl minisign unzip zip python3 /usr/bin/time; do
   command -v "$p" >/dev/null || { echo "missing $p" >&2; exit 1; }
 done
 
@@ -64,6 +65,7 @@ dividi() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", a / b}'; }
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo "== Download: 256 MiB from noce-server on 127.0.0.1 ($ripetizioni runs each)"
 head -c $((256 * 1024 * 1024)) /dev/urandom >"$lavoro/radice/download/grande.bin"
+minisign -S -s "$build/firma/demo.key" -m "$lavoro/radice/download/grande.bin" >/dev/null
 "$build/noce-server" --port 0 --root "$lavoro/radice" --durata 1800 >"$lavoro/porta" 2>"$lavoro/server.log" &
 server_pid=$!
 for _ in $(seq 100); do [[ -s $lavoro/porta ]] && break; sleep 0.05; done
@@ -79,9 +81,10 @@ for i in $(seq "$ripetizioni"); do
   misura "$NOCE_DRIVE_C/Setup/scaricatore.exe" -download/grande.bin "-C:\\Setup\\grande$i.bin" >>"$lavoro/nostro"
   cmp -s "$NOCE_DRIVE_C/Setup/grande$i.bin" "$lavoro/radice/download/grande.bin" || { echo "downloaded file differs" >&2; exit 1; }
   sync
-  misura curl -s -o "$lavoro/curl$i.bin" "$url" >>"$lavoro/curl"
+  misura sh -c 'curl -s -o "$1" "$2" && curl -s -o "$1.minisig" "$2.minisig" && minisign -Vm "$1" -p "$3" -q' \
+    - "$lavoro/curl$i.bin" "$url" "$build/firma/demo.pub" >>"$lavoro/curl"
 done
-riporta "$lavoro/nostro" scaricatore.exe "$lavoro/curl" "curl -o" 1.10
+riporta "$lavoro/nostro" scaricatore.exe "$lavoro/curl" "curl + minisign" 1.10
 
 echo
 echo "== Extraction: 2,000 files, 200 MiB ($ripetizioni runs each)"

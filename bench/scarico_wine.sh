@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows downloader under Wine against Linux `curl -o`, on the same
-# 256 MiB file served by noce-server on 127.0.0.1; and a trivial Windows
+# The Windows downloader under Wine against Linux `curl -o` and `minisign
+# -Vm`, on the same 256 MiB file and its signature served by noce-server on
+# 127.0.0.1 (the downloaders check it too); and a trivial Windows
 # program (eco.exe, which does nothing without its variables) run the same
 # way, for what starting a program under Wine costs by itself. The Linux
 # downloader is measured beside them. Not part of ./test.
@@ -19,7 +20,9 @@ ripetizioni=${RIPETIZIONI:-5}
 for p in "$build/noce-server" "$build/scaricatore.exe" "$build_win/scaricatore.exe" "$build_win/tests/win32/eco.exe"; do
   [[ -f $p ]] || { echo "missing $p: build both trees first" >&2; exit 1; }
 done
-for p in curl wine wineserver /usr/bin/time; do
+cmp -s "$build/firma/demo.pub" "$build_win/firma/demo.pub" ||
+  { echo "the two builds have different demo keys: configure $build_win after $build" >&2; exit 1; }
+for p in curl minisign wine wineserver /usr/bin/time; do
   command -v "$p" >/dev/null || { echo "missing $p" >&2; exit 1; }
 done
 
@@ -56,6 +59,7 @@ cp "$build_win/scaricatore.exe" "$build_win/tests/win32/eco.exe" "$setup/"
 cp "$build/scaricatore.exe" "$lavoro/linux/Setup/"
 
 head -c $((256 * 1024 * 1024)) /dev/urandom >"$lavoro/radice/download/grande.bin"
+minisign -S -s "$build/firma/demo.key" -m "$lavoro/radice/download/grande.bin" >/dev/null
 "$build/noce-server" --port 0 --root "$lavoro/radice" --durata 1800 >"$lavoro/porta" 2>"$lavoro/server.log" &
 server_pid=$!
 for _ in $(seq 100); do [[ -s $lavoro/porta ]] && break; sleep 0.05; done
@@ -77,14 +81,15 @@ for i in $(seq "$ripetizioni"); do
   misura wine "$setup/scaricatore.exe" -download/grande.bin "-C:\\Setup\\grande$i.bin" >>"$lavoro/win"
   cmp -s "$setup/grande$i.bin" "$lavoro/radice/download/grande.bin" || { echo "downloaded file differs" >&2; exit 1; }
   sync
-  misura curl -s -o "$lavoro/curl$i.bin" "http://$NOCE_SERVER/download/grande.bin" >>"$lavoro/curl"
+  misura sh -c 'curl -s -o "$1" "$2" && curl -s -o "$1.minisig" "$2.minisig" && minisign -Vm "$1" -p "$3" -q' \
+    - "$lavoro/curl$i.bin" "http://$NOCE_SERVER/download/grande.bin" "$build/firma/demo.pub" >>"$lavoro/curl"
   sync
   NOCE_DRIVE_C="$lavoro/linux" misura "$lavoro/linux/Setup/scaricatore.exe" -download/grande.bin \
     "-C:\\Setup\\grande$i.bin" >>"$lavoro/lin"
 done
 riga "$lavoro/eco" "eco.exe under Wine"
 riga "$lavoro/win" "scaricatore.exe under Wine"
-riga "$lavoro/curl" "curl -o"
+riga "$lavoro/curl" "curl -o + minisign -Vm"
 riga "$lavoro/lin" "scaricatore.exe (Linux)"
 awk -v w="$(cut -d' ' -f1 "$lavoro/win" | mediana)" -v c="$(cut -d' ' -f1 "$lavoro/curl" | mediana)" \
   -v e="$(cut -d' ' -f1 "$lavoro/eco" | mediana)" \

@@ -58,7 +58,7 @@ int Http(const std::string& percorso) {
     noce::WinHttpRequest r;
     r.TimeoutRicezione = 20000;
     try {
-        r.Open("GET", std::string("http://download.noce.example") + percorso, false);
+        r.Open("GET", std::string("http://") + noce::HostServer + percorso, false);
         r.Send();
         std::printf("status %d, peak %ld MiB after Send", r.Status(), PiccoMiB());
         std::size_t n = r.ResponseBody().size();

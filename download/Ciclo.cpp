@@ -1,5 +1,6 @@
 // The pipeline cycle: one step per tick of TimerCiclo, from the list fetch
 // to the hand-over to the installation run.
+#include "FileConservato.h"
 #include "Marcatore.h"
 #include "app/frmPrincipale.h"
 #include "platform/ModuleShell.h"
@@ -45,6 +46,18 @@ void frmPrincipale::TimerCiclo_Timer() {
             MsgBox(messaggio, Pulsanti::OK, Icona::Stop, TitoloCiclo);
             ui.End();
         }
+    };
+
+    // A file kept from an earlier attempt is a fetch like any other: without
+    // the publisher's signature it has failed, with that fetch's message.
+    auto conservato = [&](const char* locale, const char* nome, const char* messaggio) {
+        ScriviLog(std::string("Verifica firma ") + locale);
+        std::string motivo = VerificaConservato(cartella + "\\" + locale, nome);
+        if (motivo.empty()) return true;
+        ScriviLog(motivo);
+        MsgBox(messaggio, Pulsanti::OK, Icona::Stop, TitoloCiclo);
+        ui.End();
+        return false;
     };
 
     switch (FaseCiclo) {
@@ -96,6 +109,11 @@ void frmPrincipale::TimerCiclo_Timer() {
         break;
 
     case fase::Estrai: {
+        if (conservati_.estrattore && !conservato("unzip.exe", "unzip.exe", "Errore nello scarico dell'estrattore."))
+            break;
+        if (conservati_.archivio &&
+            !conservato("transito.zip", "FulcroNoceFiles.zip", "Errore nello scarico dell'archivio."))
+            break;
         const std::string riga = "\"" + cartella + "\\unzip\" -o \"" + cartella + "\\transito.zip\" -d \"" + DirFiles + "\"";
         ScriviLog(riga);
         EseguiAttendi(riga);
@@ -104,6 +122,8 @@ void frmPrincipale::TimerCiclo_Timer() {
     }
 
     case fase::Installa:
+        if (conservati_.lista && !conservato("lista.txt", "lista.txt", "Errore nello scarico della lista files."))
+            break;
         Installazione();
         // Only if the run ever came back: it must not start again.
         TimerCiclo.Enabled = false;

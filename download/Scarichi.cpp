@@ -19,6 +19,7 @@ void frmPrincipale::ScaricoLista() {
                 // The list that is there is used; the cycle goes on with
                 // the extractor instead of waiting for a fetch never made.
                 FaseCiclo = fase::ScaricaEstrattore;
+                conservati_.lista = true;
                 return;
             }
         }
@@ -40,6 +41,7 @@ void frmPrincipale::ScaricoUnZip() {
             if (MsgBox("Scompattatore già presente, lo scarico di nuovo?", Pulsanti::SiNo, Icona::Domanda) == vbNo) {
                 // As for the list: the extractor that is there is used.
                 FaseCiclo = fase::ScaricaArchivio;
+                conservati_.estrattore = true;
                 return;
             }
         }
@@ -72,6 +74,7 @@ void frmPrincipale::ScaricoZip() {
         if (risposta == vbNo) {
             ScriviLog("Non scarico");
             FaseCiclo = fase::Estrai;
+            conservati_.archivio = true;
             return;
         }
         scaricatore_ = sistema::AvviaProgramma(

@@ -19,9 +19,12 @@ namespace {
 constexpr const char* TitoloInstallazione = "NOCE";
 
 // The installer's working files, removed in this order once the product is
-// in place.
-constexpr const char* FileDiLavoro[] = {"\\lista.txt",          "\\unzip.exe",   "\\LogScarico.txt",
-                                        "\\ScaricoInCorso.max", "\\Transito.zip", "\\Scaricatore.exe"};
+// in place; each fetched file goes with the signature kept beside it.
+constexpr const char* FileDiLavoro[] = {"\\lista.txt",          "\\lista.txt.minisig",
+                                        "\\unzip.exe",          "\\unzip.exe.minisig",
+                                        "\\LogScarico.txt",     "\\ScaricoInCorso.max",
+                                        "\\Transito.zip",       "\\Transito.zip.minisig",
+                                        "\\Scaricatore.exe",    "\\Scaricatore.exe.minisig"};
 
 // Thrown at a second run that tries to start inside a yield of the first.
 // It is no std::exception, so no trap on its way mistakes it for a failure;

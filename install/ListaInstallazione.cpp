@@ -26,11 +26,9 @@ std::vector<std::string> RigheLista(const std::string& testo) {
     return righe;
 }
 
-void LeggiSezioneLista(Controllo& lista, const std::string& percorso, const std::string& apertura,
-                       const std::string& chiusura) {
-    // The whole file is read before any entry is taken: the pass works on
-    // what the file held when it was opened, as a sequential read would.
-    const std::vector<std::string> righe = RigheLista(sistema::LeggiTesto(percorso));
+std::vector<std::string> VociSezione(const std::vector<std::string>& righe, const std::string& apertura,
+                                     const std::string& chiusura) {
+    std::vector<std::string> voci;
     bool dentro = false;
     for (const std::string& riga : righe) {
         if (riga == apertura) {
@@ -38,12 +36,21 @@ void LeggiSezioneLista(Controllo& lista, const std::string& percorso, const std:
             continue;
         }
         if (riga == chiusura) dentro = false;
-        if (!dentro) continue;
-        ScriviLog("Metto in lista: " + riga);
+        if (dentro) voci.push_back(riga);
+    }
+    return voci;
+}
+
+void LeggiSezioneLista(Controllo& lista, const std::string& percorso, const std::string& apertura,
+                       const std::string& chiusura) {
+    // The whole file is read before any entry is taken: the pass works on
+    // what the file held when it was opened, as a sequential read would.
+    for (const std::string& voce : VociSezione(RigheLista(sistema::LeggiTesto(percorso)), apertura, chiusura)) {
+        ScriviLog("Metto in lista: " + voce);
         // One entry more than the index can address would wrap it round to
         // a negative number and lose the section's tail: stop instead.
         if (lista.ListCount() >= CapienzaLista) throw ErroreDi(err::Overflow);
-        lista.AddItem(riga);
+        lista.AddItem(voce);
     }
 }
 

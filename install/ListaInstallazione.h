@@ -25,6 +25,12 @@ inline constexpr int CapienzaLista = 32767;
 // without terminator is still a line. Nothing is trimmed.
 std::vector<std::string> RigheLista(const std::string& testo);
 
+// The entries of one section: every line strictly between `apertura` and
+// the next `chiusura`, in order. A section opened again takes more entries;
+// one never closed runs to the end of the text.
+std::vector<std::string> VociSezione(const std::vector<std::string>& righe, const std::string& apertura,
+                                     const std::string& chiusura);
+
 // One section pass: reads the file `percorso` afresh and appends every line
 // strictly between `apertura` and the next `chiusura` to `lista`, in file
 // order, logging "Metto in lista: " + entry before each. A section that

@@ -8,9 +8,17 @@ namespace noce {
 
 std::string CorpoRisposta::Leggi() const {
     std::string tutto;
-    char buf[65536];
-    while (std::size_t k = Leggi(buf, sizeof buf, tutto.size())) tutto.append(buf, k);
+    LeggiAPezzi([&](const char* d, std::size_t n) { tutto.append(d, n); });
     return tutto;
+}
+
+void CorpoRisposta::LeggiAPezzi(const std::function<void(const char*, std::size_t)>& pezzo) const {
+    char buf[65536];
+    unsigned long long posizione = 0;
+    while (std::size_t k = Leggi(buf, sizeof buf, posizione)) {
+        pezzo(buf, k);
+        posizione += k;
+    }
 }
 
 void CorpoRisposta::Salva(const std::string& percorso) const {

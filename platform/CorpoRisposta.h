@@ -2,6 +2,7 @@
 // A response body kept in an anonymous temporary file of the system's, so
 // that its size costs disk, never memory. The file goes with the object.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace noce {
@@ -17,6 +18,8 @@ public:
     void Scrivi(const char* dati, std::size_t n);
     // The whole body, for a caller that wants it as bytes.
     std::string Leggi() const;
+    // The body piece by piece, in order, never whole in memory.
+    void LeggiAPezzi(const std::function<void(const char*, std::size_t)>& pezzo) const;
     // Saves the body under a Windows path, as SalvaBytes does.
     void Salva(const std::string& percorso) const;
 

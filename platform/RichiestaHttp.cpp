@@ -56,6 +56,8 @@ void WinHttpRequest::SaveResponseBody(const std::string& percorso) const {
     corpo_->Salva(percorso);
 }
 
+std::unique_ptr<CorpoRisposta> WinHttpRequest::TakeResponseBody() { return std::move(corpo_); }
+
 std::string WinHttpRequest::GetResponseHeader(const std::string& nome) const {
     return http::ValoreIntestazione(intestazioniRisposta_, nome);
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "HostServer.h"
+
 namespace noce {
 
 class CorpoRisposta;
@@ -40,6 +42,9 @@ public:
     // Saves the body under a Windows path, as SalvaBytes does, without
     // taking it into memory.
     void SaveResponseBody(const std::string& percorso) const;
+    // Takes the body out of the object, which then holds none: a later
+    // request leaves it alone. Null before a complete response.
+    std::unique_ptr<CorpoRisposta> TakeResponseBody();
     std::string GetResponseHeader(const std::string& nome) const;
 
     // Time-outs in milliseconds, as the request object has them by default.
@@ -61,9 +66,5 @@ private:
     std::vector<std::pair<std::string, std::string>> intestazioniRisposta_;
     std::unique_ptr<CorpoRisposta> corpo_;
 };
-
-// The download server's host name: one constant of the installer. Every
-// connection to it goes to NOCE_SERVER (HOST:PORT) when that is set.
-inline constexpr const char* HostServer = "download.noce.example";
 
 }  // namespace noce

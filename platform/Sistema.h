@@ -70,6 +70,9 @@ void AccodaTesto(const std::string& percorso, const std::string& testo);
 // means: on Windows an open file keeps its folder, and under Wine a file
 // deleted while open still takes what is appended to it until it closes.
 void LasciaAccodato();
+// Reads a file's raw bytes, no conversion, piece by piece in order, until
+// the end or until `pezzo` returns false.
+void LeggiAPezzi(const std::string& percorso, const std::function<bool(const char*, std::size_t)>& pezzo);
 // Writes raw bytes to a temporary file beside the target and renames it
 // into place; the target is replaced.
 void SalvaBytes(const std::string& percorso, const std::string& bytes);

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The Windows build: installs what it needs (only what is missing), builds
-# libzip and GoogleTest for MinGW once into build-win/dipendenze, then
-# configures and builds build-win/. Run by ./test after scripts/prepara.sh.
+# libzip, libsodium and GoogleTest for MinGW once into build-win/dipendenze,
+# then configures and builds build-win/. Run by ./test after
+# scripts/prepara.sh, whose demo signing key (build/firma) this build then
+# shares; configured alone, build-win makes a key pair of its own.
 #
 #   NOCE_TEMPI=1   print how long each step took
 set -euo pipefail
 
 PACCHETTI=(
-  cmake dpkg-dev xz-utils
+  cmake dpkg-dev xz-utils autoconf automake libtool minisign
   g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest
   wine wine64 wine32:i386 fonts-wine
   liblnk-utils xvfb xdotool x11-utils
+  osslsigncode openssl
 )
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -59,20 +62,29 @@ mirror_debian() {
     echo "${m:-http://deb.debian.org/debian}"
 }
 
-# Debian's own libzip source (apt checks the archive's signature and the
-# files' hashes), built as a static library against MinGW's zlib.
-costruisci_libzip() {
-    local apt=$build/apt sorgenti=$build/sorgenti
-    rm -rf "$apt" "$sorgenti" "$build/libzip-build"
+# Debian's own source of a package (apt checks the archive's signature and
+# the files' hashes, and the tree carries Debian's patches), unpacked into
+# $build/sorgenti through a sources list of its own; prints the tree.
+sorgente_debian() {
+    local pacchetto=$1 apt=$build/apt sorgenti=$build/sorgenti
+    rm -rf "$apt" "$sorgenti"
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$sorgenti"
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(mirror_debian) bookworm main" \
         >"$apt/sources.list"
     local opzioni=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/nessuna"
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
-    zitto apt-get "${opzioni[@]}" update
-    (cd "$sorgenti" && zitto apt-get "${opzioni[@]}" source libzip)
+    zitto apt-get "${opzioni[@]}" update >&2 || return 1
+    (cd "$sorgenti" && zitto apt-get "${opzioni[@]}" source "$pacchetto" >&2) || return 1
+    rm -rf "$apt"
+    echo "$sorgenti"/"$pacchetto"-*/
+}
+
+# libzip, built as a static library against MinGW's zlib.
+costruisci_libzip() {
+    local sorgenti=$build/sorgenti
+    rm -rf "$build/libzip-build"
     local albero
-    albero=$(echo "$sorgenti"/libzip-*/)
+    albero=$(sorgente_debian libzip)
     [[ -f "$albero/CMakeLists.txt" ]] || { echo "prepara-windows: no libzip source tree in $sorgenti" >&2; return 1; }
     zitto cmake -S "$albero" -B "$build/libzip-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dipendenze" -DBUILD_SHARED_LIBS=OFF \
@@ -81,8 +93,24 @@ costruisci_libzip() {
         -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -Wno-dev
     zitto cmake --build "$build/libzip-build" -j "$(nproc)"
     zitto cmake --install "$build/libzip-build"
-    rm -rf "$apt" "$sorgenti" "$build/libzip-build"
+    rm -rf "$sorgenti" "$build/libzip-build"
     basename "$albero" >"$dipendenze/.libzip"
+}
+
+# libsodium, the signature check of the Windows programs, as a static
+# library. Debian's tree rather than the bare release: it carries the fix of
+# the Ed25519 point check. autogen.sh would download; autoreconf does not.
+costruisci_libsodium() {
+    local sorgenti=$build/sorgenti
+    local albero
+    albero=$(sorgente_debian libsodium)
+    [[ -f "$albero/configure.ac" ]] || { echo "prepara-windows: no libsodium source tree in $sorgenti" >&2; return 1; }
+    (cd "$albero" && zitto autoreconf -fi &&
+        zitto ./configure --host=i686-w64-mingw32 --prefix="$dipendenze" --disable-shared --enable-static \
+            --disable-dependency-tracking &&
+        zitto make -j "$(nproc)" && zitto make install)
+    rm -rf "$sorgenti"
+    basename "$albero" >"$dipendenze/.libsodium"
 }
 
 costruisci_googletest() {
@@ -106,6 +134,7 @@ passo "packages" installa_mancanti "${PACCHETTI[@]}"
 mkdir -p "$dipendenze"
 # Each library is built once; its stamp says from what.
 [[ -e "$dipendenze/.libzip" ]] || passo "libzip" costruisci_libzip
+[[ -e "$dipendenze/.libsodium" ]] || passo "libsodium" costruisci_libsodium
 [[ -e "$dipendenze/.googletest-$(dpkg-query -W -f='${Version}' googletest)" ]] ||
     passo "googletest" costruisci_googletest
 passo "build-win" costruisci_progetto

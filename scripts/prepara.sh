@@ -6,9 +6,9 @@ set -euo pipefail
 PACCHETTI=(
   build-essential cmake pkg-config
   libfltk1.3-dev libgtest-dev zlib1g-dev
-  libcurl4-openssl-dev libzip-dev
+  libcurl4-openssl-dev libzip-dev libsodium-dev minisign
   liblnk-utils xvfb xdotool x11-utils imagemagick fonts-liberation libxfixes-dev
-  zip unzip curl procps time
+  zip unzip curl procps time nginx-light
   clang libclang-rt-14-dev
 )
 

@@ -1,7 +1,9 @@
 // Painting frmPrincipale and translating FLTK's mouse events.
 #include "FinestraPrincipale.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
@@ -13,9 +15,12 @@ namespace noce::fltk {
 
 namespace {
 
-// The round mark of an option button, 13 pixels across, drawn smooth once.
+// The round mark of an option button and the space between it and the caption.
+constexpr int LatoTondo = 13, SpazioTondo = 4;
+
+// The round mark, drawn smooth once.
 Fl_RGB_Image& Tondo(bool selezionato, bool abilitato) {
-    constexpr int L = 13;
+    constexpr int L = LatoTondo;
     static std::array<std::array<unsigned char, L * L * 4>, 4> dati;
     static std::array<Fl_RGB_Image*, 4> immagini{};
     int k = (selezionato ? 1 : 0) + (abilitato ? 2 : 0);
@@ -62,6 +67,7 @@ void FinestraPrincipale::draw() {
         if (!fl_not_clipped(v.x, v.y, v.w, v.h)) continue;
         fl_push_clip(v.x, v.y, v.w, v.h);
         DisegnaStrato(s);
+        if (s.controllo == comportamento_.SegnoFuoco()) DisegnaFuoco(s);
         fl_pop_clip();
     }
 }
@@ -123,7 +129,7 @@ void FinestraPrincipale::DisegnaOpzione(const Strato& s) {
     tondo.draw(r.x, r.y + (r.h - tondo.h()) / 2);
     ScegliCarattere(c.Font);
     fl_color(ColoreFl(c.Enabled ? c.ForeColor : TestoDisabilitato));
-    int x = r.x + tondo.w() + 4;
+    int x = r.x + LatoTondo + SpazioTondo;
     int y = r.y + (r.h - fl_height()) / 2;
     DisegnaRighe({c.Caption}, x, y, r.w - (x - r.x), Allineamento::Sinistra, c.Font.Underline);
 }
@@ -139,7 +145,30 @@ void FinestraPrincipale::DisegnaElenco(const Strato& s) {
     DisegnaRighe(c.Elementi, r.x + 2, r.y + 1, r.w - 4, Allineamento::Sinistra, false);
 }
 
-// ---- The mouse ------------------------------------------------------------------
+// The dotted mark as Windows draws it: around the text of an option or a
+// label, inside the frame of an image button.
+void FinestraPrincipale::DisegnaFuoco(const Strato& s) {
+    const Controllo& c = *s.controllo;
+    const Rettangolo& r = s.posto;
+    Rettangolo m{r.x + 3, r.y + 3, r.w - 6, r.h - 6};
+    if (c.Tipo == TipoControllo::Opzione || c.Tipo == TipoControllo::Etichetta) {
+        const bool opzione = c.Tipo == TipoControllo::Opzione;
+        ScegliCarattere(c.Font);
+        const auto righe = opzione ? std::vector<std::string>{c.Caption} : ComportamentoFinestra::Righe(s, LarghezzaFl);
+        int largo = 0;
+        for (const std::string& riga : righe) largo = std::max(largo, static_cast<int>(std::lround(LarghezzaFl(riga))));
+        int x = opzione ? r.x + LatoTondo + SpazioTondo : r.x;
+        if (c.Alignment == Allineamento::Centro) x = r.x + (r.w - largo) / 2;
+        const int y = opzione ? r.y + (r.h - fl_height()) / 2 : r.y;
+        m = {x - 1, y, largo + 2, fl_height() * static_cast<int>(righe.size())};
+    }
+    fl_color(FL_BLACK);
+    fl_line_style(FL_DOT);
+    fl_rect(m.x, m.y, m.w, m.h);
+    fl_line_style(0);
+}
+
+// ---- The mouse and the keyboard ---------------------------------------------------
 
 void FinestraPrincipale::MostraCursore(const Cursore& c) {
     if (c == cursore_) return;
@@ -164,8 +193,39 @@ int FinestraPrincipale::handle(int evento) {
     case FL_RELEASE:
         if (Fl::event_button() == FL_LEFT_MOUSE) Ridipingi(comportamento_.Rilascio(x, y));
         return 1;
+    // The window has no widgets: it takes the keyboard itself, as the
+    // focus or, without one, as a shortcut. A release that went to another
+    // window (a box opened by the press) is not waited for.
+    case FL_FOCUS:
+    case FL_UNFOCUS: premuti_.clear(); return 1;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+        if (Tastiera()) return 1;
+        return Fl_Double_Window::handle(evento);
+    case FL_KEYUP: premuti_.erase(Fl::event_key()); return Fl_Double_Window::handle(evento);
     default: return Fl_Double_Window::handle(evento);
     }
+}
+
+int FinestraPrincipale::Tastiera() {
+    const int k = Fl::event_key();
+    Tasto t;
+    switch (k) {
+    case FL_Tab:
+    case 0xfe20:  // ISO_Left_Tab: Shift+Tab on X
+        t = Fl::event_state(FL_SHIFT) || k != FL_Tab ? Tasto::TabIndietro : Tasto::Tab;
+        break;
+    case FL_Left: t = Tasto::Sinistra; break;
+    case FL_Right: t = Tasto::Destra; break;
+    case FL_Up: t = Tasto::Su; break;
+    case FL_Down: t = Tasto::Giu; break;
+    case ' ': t = Tasto::Spazio; break;
+    case FL_Enter:
+    case FL_KP_Enter: t = Tasto::Invio; break;
+    default: return 0;
+    }
+    if (premuti_.insert(k).second) Ridipingi(comportamento_.Tastiera(t));
+    return 1;
 }
 
 }  // namespace noce::fltk

@@ -1,6 +1,9 @@
 #pragma once
 // The installer's window on screen: paints the layers ComportamentoFinestra
-// lays out, repaints what it reports, and hands it the mouse.
+// lays out and the focus mark, repaints what it reports, and hands it the
+// mouse and the keyboard.
+#include <set>
+
 #include <FL/Fl_Double_Window.H>
 
 #include "app/ComportamentoFinestra.h"
@@ -24,11 +27,15 @@ private:
     void DisegnaCasella(const Strato& s);
     void DisegnaOpzione(const Strato& s);
     void DisegnaElenco(const Strato& s);
+    void DisegnaFuoco(const Strato& s);
     void MostraCursore(const Cursore& c);
+    // A key of the window's: 1 when it is one.
+    int Tastiera();
 
     frmPrincipale& form_;
     ComportamentoFinestra& comportamento_;
     Cursore cursore_;
+    std::set<int> premuti_;  // keys down: a key held is pressed once
 };
 
 }  // namespace noce::fltk

@@ -18,13 +18,13 @@ bool Serifato(const std::string& nome) {
 
 }  // namespace
 
-HFONT Font(const Carattere& c) {
-    static std::map<std::tuple<std::string, double, bool, bool>, HFONT> fatti;
-    HFONT& f = fatti[{c.Name, c.Size, c.Bold, c.Underline}];
+HFONT Font(const Carattere& c, int dpi) {
+    static std::map<std::tuple<std::string, double, bool, bool, int>, HFONT> fatti;
+    HFONT& f = fatti[{c.Name, c.Size, c.Bold, c.Underline, dpi}];
     if (f) return f;
     LOGFONTW lf{};
     // Negative: the height of the characters themselves, not of the cell.
-    lf.lfHeight = -static_cast<LONG>(std::lround(c.Size * 96.0 / 72.0));
+    lf.lfHeight = -static_cast<LONG>(std::lround(c.Size * dpi / 72.0));
     lf.lfWeight = c.Bold ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = c.Underline ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;

@@ -4,12 +4,15 @@
 
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Fatale.h"
+#include "app/Geometria.h"
+#include "app/Scala.h"
 
 namespace noce::win32 {
 
@@ -52,6 +55,25 @@ IWICImagingFactory& Fabbrica(const Immagine& im) {
     return *fabbrica;
 }
 
+// An empty 32-bit top-down DIB section.
+Bitmap Sezione(const Immagine& im, int larghezza, int altezza) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = larghezza;
+    bi.bmiHeader.biHeight = -altezza;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bit = nullptr;
+    Bitmap b;
+    b.handle = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bit, nullptr, 0);
+    if (!b.handle) Guasta(im, "CreateDIBSection", HRESULT_FROM_WIN32(GetLastError()));
+    b.larghezza = larghezza;
+    b.altezza = altezza;
+    b.pixel = static_cast<const unsigned char*>(bit);
+    return b;
+}
+
 Bitmap Converti(const Immagine& im) {
     IWICImagingFactory& f = Fabbrica(im);
     Com<IWICStream> flusso;
@@ -88,21 +110,8 @@ Bitmap Converti(const Immagine& im) {
     if (static_cast<int>(w) != im.larghezza || static_cast<int>(h) != im.altezza)
         Guasta(im, "checking its size against the design", E_FAIL);
 
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = static_cast<LONG>(w);
-    bi.bmiHeader.biHeight = -static_cast<LONG>(h);  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bit = nullptr;
-    Bitmap b;
-    b.handle = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bit, nullptr, 0);
-    if (!b.handle) Guasta(im, "CreateDIBSection", HRESULT_FROM_WIN32(GetLastError()));
-    Verifica(convertitore->CopyPixels(nullptr, w * 4, w * 4 * h, static_cast<BYTE*>(bit)), im, "CopyPixels");
-    b.larghezza = static_cast<int>(w);
-    b.altezza = static_cast<int>(h);
-    b.pixel = static_cast<const unsigned char*>(bit);
+    Bitmap b = Sezione(im, static_cast<int>(w), static_cast<int>(h));
+    Verifica(convertitore->CopyPixels(nullptr, w * 4, w * 4 * h, const_cast<BYTE*>(b.pixel)), im, "CopyPixels");
     for (std::size_t i = 3; i < std::size_t{w} * h * 4; i += 4)
         if (b.pixel[i] != 255) b.opaca = false;
     return b;
@@ -110,11 +119,17 @@ Bitmap Converti(const Immagine& im) {
 
 }  // namespace
 
-const Bitmap& Decodifica(const Immagine& im) {
-    static std::map<const Immagine*, Bitmap> fatte;
-    auto it = fatte.find(&im);
-    if (it == fatte.end()) it = fatte.emplace(&im, Converti(im)).first;
-    return it->second;
+const Bitmap& Decodifica(const Immagine& im, int dpi) {
+    static std::map<std::pair<const Immagine*, int>, Bitmap> fatte;
+    auto it = fatte.find({&im, dpi});
+    if (it != fatte.end()) return it->second;
+    if (dpi == DpiBase) return fatte.emplace(std::pair{&im, dpi}, Converti(im)).first->second;
+    const Bitmap& base = Decodifica(im);
+    Bitmap b = Sezione(im, Pixel(base.larghezza * TwipsPerPixel, dpi), Pixel(base.altezza * TwipsPerPixel, dpi));
+    const auto scalati = Scala(base.pixel, base.larghezza, base.altezza, b.larghezza, b.altezza);
+    std::copy(scalati.begin(), scalati.end(), const_cast<unsigned char*>(b.pixel));
+    b.opaca = base.opaca;
+    return fatte.emplace(std::pair{&im, dpi}, b).first->second;
 }
 
 void DisegnaBitmap(HDC dc, const Bitmap& b, int x, int y) {

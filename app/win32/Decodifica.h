@@ -3,6 +3,7 @@
 // bitmaps that GDI draws.
 #include <windows.h>
 
+#include "app/Geometria.h"
 #include "app/Immagini.h"
 
 namespace noce::win32 {
@@ -15,9 +16,10 @@ struct Bitmap {
     bool opaca = true;                     // no pixel lets the background through
 };
 
-// Decoded once and kept for the program's life. A picture that cannot be
-// decoded is a broken build: the program says which and stops.
-const Bitmap& Decodifica(const Immagine& immagine);
+// Decoded once and kept for the program's life, at the design's density or
+// scaled to another (app/Scala.h). A picture that cannot be decoded is a
+// broken build: the program says which and stops.
+const Bitmap& Decodifica(const Immagine& immagine, int dpi = DpiBase);
 
 // Draws the picture at its natural size with its transparency.
 void DisegnaBitmap(HDC dc, const Bitmap& bitmap, int x, int y);

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Accessibile.h"
 #include "Decodifica.h"
+#include "Densita.h"
 #include "Fatale.h"
 #include "platform/win32/Unicode.h"
 #include "Pittura.h"
@@ -50,31 +52,61 @@ void FineImmediata() {
     std::_Exit(0);
 }
 
-SIZE FinestraPrincipale::Esterno(int larghezza, int altezza) {
-    RECT r{0, 0, larghezza, altezza};
-    AdjustWindowRectEx(&r, Stile, FALSE, StileEsteso);
+SIZE FinestraPrincipale::Esterno() const {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
     return {r.right - r.left, r.bottom - r.top};
+}
+
+void FinestraPrincipale::Disponi(int x, int y) {
+    const Rettangolo area = comportamento_.Area();
+    const RECT r = EsternoAlDpi({0, 0, area.w, area.h}, Stile, StileEsteso, comportamento_.Dpi());
+    SetWindowPos(hwnd_, nullptr, x, y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the system draws the frame at another density than the one
+    // asked for (per-monitor awareness before Windows 10 1703, Wine), the
+    // frame it did draw is what the client area is measured against.
+    RECT fuori{}, dentro{};
+    GetWindowRect(hwnd_, &fuori);
+    GetClientRect(hwnd_, &dentro);
+    if (dentro.right == area.w && dentro.bottom == area.h) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, fuori.right - fuori.left + area.w - dentro.right,
+                 fuori.bottom - fuori.top + area.h - dentro.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 FinestraPrincipale::FinestraPrincipale(frmPrincipale& form, ComportamentoFinestra& comportamento)
     : form_(form), comportamento_(comportamento) {
     RegistraClasse(&Procedura);
-    const Rettangolo area = comportamento_.Area();
-    const SIZE esterno = Esterno(area.w, area.h);
-    RECT lavoro{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &lavoro, 0);
-    const int x = lavoro.left + (lavoro.right - lavoro.left - esterno.cx) / 2;
-    const int y = lavoro.top + (lavoro.bottom - lavoro.top - esterno.cy) / 2;
-    hwnd_ = CreateWindowExW(StileEsteso, NomeClasse, Larga(form_.Caption).c_str(), Stile, x, y, esterno.cx,
-                            esterno.cy, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    hwnd_ = CreateWindowExW(StileEsteso, NomeClasse, Larga(form_.Caption).c_str(), Stile, CW_USEDEFAULT, 0,
+                            CW_USEDEFAULT, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) FataleWin("CreateWindowExW");
+    accessibile_ = std::make_unique<Accessibile>(hwnd_, comportamento_, [this](const Aggiornamento& a) { Ridipingi(a); });
 
+    // Laid out at the density of the display it appeared on, and centred there.
+    Ridipingi(comportamento_.Densita(DpiFinestra(hwnd_)));
+    Disponi(0, 0);
+    const SIZE esterno = Esterno();
+    MONITORINFO schermo{};
+    schermo.cbSize = sizeof schermo;
+    RECT lavoro{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &schermo)) lavoro = schermo.rcWork;
+    SetWindowPos(hwnd_, nullptr, lavoro.left + (lavoro.right - lavoro.left - esterno.cx) / 2,
+                 lavoro.top + (lavoro.bottom - lavoro.top - esterno.cy) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PreparaTela();
+}
+
+FinestraPrincipale::~FinestraPrincipale() = default;
+
+void FinestraPrincipale::PreparaTela() {
+    const Rettangolo area = comportamento_.Area();
     HDC schermo = GetDC(hwnd_);
-    memoria_ = CreateCompatibleDC(schermo);
+    if (!memoria_) memoria_ = CreateCompatibleDC(schermo);
     HBITMAP tela = CreateCompatibleBitmap(schermo, area.w, area.h);
     ReleaseDC(hwnd_, schermo);
     if (!memoria_ || !tela) FataleWin("creating the paint buffer");
     SelectObject(memoria_, tela);
+    if (tela_) DeleteObject(tela_);
+    tela_ = tela;
 }
 
 void FinestraPrincipale::Mostra() {
@@ -85,6 +117,8 @@ void FinestraPrincipale::Mostra() {
 
 void FinestraPrincipale::Ridipingi(const Aggiornamento& a) {
     if (a.titolo) SetWindowTextW(hwnd_, Larga(*a.titolo).c_str());
+    // Only while a tool listens: the strip repaints 40 times a second.
+    if (IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE)) accessibile_->Annuncia(comportamento_.Annunci());
     if (a.tutto) InvalidateRect(hwnd_, nullptr, FALSE);
     for (const Rettangolo& r : a.danni) {
         const RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
@@ -115,6 +149,25 @@ void FinestraPrincipale::Dipingi() {
 void FinestraPrincipale::MostraCursore(int x, int y) {
     const Cursore c = comportamento_.CursoreIn(x, y);
     SetCursor(c.immagine ? CursoreDa(*c.immagine, c.x, c.y) : LoadCursorA(nullptr, IDC_ARROW));
+}
+
+bool FinestraPrincipale::Tastiera(WPARAM tasto, LPARAM l) {
+    Tasto t;
+    switch (tasto) {
+    case VK_TAB: t = GetKeyState(VK_SHIFT) < 0 ? Tasto::TabIndietro : Tasto::Tab; break;
+    case VK_LEFT: t = Tasto::Sinistra; break;
+    case VK_RIGHT: t = Tasto::Destra; break;
+    case VK_UP: t = Tasto::Su; break;
+    case VK_DOWN: t = Tasto::Giu; break;
+    case VK_SPACE: t = Tasto::Spazio; break;
+    case VK_RETURN: t = Tasto::Invio; break;
+    default: return false;
+    }
+    // A button held down is pressed once, as Windows' own buttons are; the
+    // focus may run on.
+    const bool ripetuto = (l & (1L << 30)) != 0;
+    if (!ripetuto || (t != Tasto::Spazio && t != Tasto::Invio)) Ridipingi(comportamento_.Tastiera(t));
+    return true;
 }
 
 LRESULT CALLBACK FinestraPrincipale::Procedura(HWND hwnd, UINT messaggio, WPARAM w, LPARAM l) {
@@ -161,6 +214,22 @@ LRESULT FinestraPrincipale::Messaggio(UINT messaggio, WPARAM w, LPARAM l) {
         // A tick already queued when its timer was stopped.
         if (i >= armato_.size() || !armato_[i]) return 0;
         Ridipingi(comportamento_.Scatto(static_cast<Orologio>(i)));
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (Tastiera(w, l)) return 0;
+        break;
+    case WM_SETFOCUS: accessibile_->FuocoAllaFinestra(); break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) == OBJID_CLIENT) return accessibile_->Servi(w);
+        break;
+    case WM_DPICHANGED: {
+        // Moved to a display of another density: laid out again there, in
+        // the place Windows suggests.
+        const RECT* consigliato = reinterpret_cast<const RECT*>(l);
+        Ridipingi(comportamento_.Densita(LOWORD(w)));
+        PreparaTela();
+        Disponi(consigliato->left, consigliato->top);
         return 0;
     }
     case WM_CLOSE: FineImmediata();

@@ -1,28 +1,33 @@
 #pragma once
 // The installer's window on Windows: a fixed top-level window with a close
-// box only. It paints the layers ComportamentoFinestra lays out through a
-// buffer, repaints what it reports, and hands it the mouse and the ticks of
-// the two SetTimer timers.
+// box only, laid out at the density of the display it is on. It paints the
+// layers ComportamentoFinestra lays out through a buffer, repaints what it
+// reports, hands it the mouse, the keyboard and the ticks of the two
+// SetTimer timers, and serves screen readers.
 #include <windows.h>
 
 #include <array>
+#include <memory>
 
 #include "app/ComportamentoFinestra.h"
 #include "app/frmPrincipale.h"
 
 namespace noce::win32 {
 
+class Accessibile;
+
 class FinestraPrincipale {
 public:
-    // Creates the window, hidden, centred on the screen's work area, with
-    // the program's icon.
+    // Creates the window, hidden, centred on the work area of its display,
+    // with the program's icon.
     FinestraPrincipale(frmPrincipale& form, ComportamentoFinestra& comportamento);
+    ~FinestraPrincipale();
     FinestraPrincipale(const FinestraPrincipale&) = delete;
     FinestraPrincipale& operator=(const FinestraPrincipale&) = delete;
 
     HWND Handle() const { return hwnd_; }
-    // The outer size of such a window around a client area of that size.
-    static SIZE Esterno(int larghezza, int altezza);
+    // The window's outer size, frame and title bar included.
+    SIZE Esterno() const;
 
     // Shows it, activated, and paints it before returning.
     void Mostra();
@@ -37,6 +42,12 @@ private:
     LRESULT Messaggio(UINT messaggio, WPARAM w, LPARAM l);
     void Dipingi();
     void MostraCursore(int x, int y);
+    // Places it with the client area its layout takes at its density.
+    void Disponi(int x, int y);
+    // A paint buffer the size of the client area at its density.
+    void PreparaTela();
+    // The window's keys; false for any other.
+    bool Tastiera(WPARAM tasto, LPARAM l);
 
     frmPrincipale& form_;
     ComportamentoFinestra& comportamento_;
@@ -44,7 +55,9 @@ private:
     // The paint buffer: a paint is composed here and copied in one go, so
     // nothing half-drawn reaches the screen.
     HDC memoria_ = nullptr;
+    HBITMAP tela_ = nullptr;
     std::array<bool, 2> armato_{};
+    std::unique_ptr<Accessibile> accessibile_;
 };
 
 // Ends the program at once, as the close box does: no handler runs, no log

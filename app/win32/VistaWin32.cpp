@@ -40,10 +40,9 @@ void VistaWin32::Collega(frmPrincipale& form) {
     finestra_ = std::make_unique<win32::FinestraPrincipale>(form, *comportamento_);
     hWndPrincipale = reinterpret_cast<std::intptr_t>(finestra_->Handle());
     // The window's outer size is the system's, frame and title bar included.
-    const Rettangolo area = comportamento_->Area();
-    const SIZE esterno = win32::FinestraPrincipale::Esterno(area.w, area.h);
-    form.Width = esterno.cx * TwipsPerPixel;
-    form.Height = esterno.cy * TwipsPerPixel;
+    const SIZE esterno = finestra_->Esterno();
+    form.Width = Twips(esterno.cx, comportamento_->Dpi());
+    form.Height = Twips(esterno.cy, comportamento_->Dpi());
 }
 
 void VistaWin32::Avvia(Orologio quale, int millisecondi) { finestra_->Avvia(quale, millisecondi); }

@@ -40,7 +40,7 @@ void ScriviTuttoFd(int fd, const char* dati, std::size_t n) {
     }
 }
 
-std::string LeggiFileHost(const std::string& host) {
+void LeggiFileHost(const std::string& host, const std::function<bool(const char*, std::size_t)>& pezzo) {
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw ErroreDaErrno(errno);
     struct stat st;
@@ -48,8 +48,6 @@ std::string LeggiFileHost(const std::string& host) {
         ::close(fd);
         throw ErroreDi(err::ErroreAccesso);
     }
-    std::string dati;
-    if (st.st_size > 0) dati.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t k = ::read(fd, buf, sizeof buf);
@@ -60,9 +58,22 @@ std::string LeggiFileHost(const std::string& host) {
             throw ErroreDaErrno(e);
         }
         if (k == 0) break;
-        dati.append(buf, static_cast<std::size_t>(k));
+        try {
+            if (!pezzo(buf, static_cast<std::size_t>(k))) break;
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
     }
     ::close(fd);
+}
+
+std::string LeggiFileHost(const std::string& host) {
+    std::string dati;
+    LeggiFileHost(host, [&](const char* d, std::size_t n) {
+        dati.append(d, n);
+        return true;
+    });
     return dati;
 }
 

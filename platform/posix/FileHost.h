@@ -16,6 +16,8 @@ ErroreRuntime ErroreDaErrno(int e, bool cartella = false);
 
 // The whole content of a host file; a folder is an access error.
 std::string LeggiFileHost(const std::string& host);
+// The same piece by piece, in order, until `pezzo` returns false.
+void LeggiFileHost(const std::string& host, const std::function<bool(const char*, std::size_t)>& pezzo);
 
 // Replaces a host file with `dati`: written to a hidden temporary file
 // beside it, flushed, renamed over it, and the folder flushed, so a reader

@@ -137,6 +137,10 @@ std::vector<VoceCartella> VociCartella(const std::string& cartella) {
 
 std::string LeggiTesto(const std::string& p) { return Cp1252AUtf8(posix::LeggiFileHost(PercorsoHost(p))); }
 
+void LeggiAPezzi(const std::string& p, const std::function<bool(const char*, std::size_t)>& pezzo) {
+    posix::LeggiFileHost(PercorsoHost(p), pezzo);
+}
+
 namespace {
 
 // Open For Output (O_TRUNC) or For Append (O_APPEND) of a host path.

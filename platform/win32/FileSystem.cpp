@@ -191,6 +191,10 @@ std::vector<VoceCartella> VociCartella(const std::string& cartella) {
 
 std::string LeggiTesto(const std::string& p) { return Cp1252AUtf8(win32::LeggiTuttoWin(Larga(p))); }
 
+void LeggiAPezzi(const std::string& p, const std::function<bool(const char*, std::size_t)>& pezzo) {
+    win32::LeggiTuttoWin(Larga(p), pezzo);
+}
+
 // Open For Output, one Print, Close.
 void ScriviTesto(const std::string& p, const std::string& testo) {
     ChiudiAccodato();

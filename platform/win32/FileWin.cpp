@@ -45,6 +45,15 @@ void RinominaAlPosto(const std::wstring& destinazione, const std::function<bool(
     }
 }
 
+void LeggiManiglia(HANDLE h, const std::function<bool(const char*, std::size_t)>& pezzo) {
+    char buf[65536];
+    for (;;) {
+        DWORD letti = 0;
+        if (!ReadFile(h, buf, sizeof buf, &letti, nullptr)) throw UltimoErrore();
+        if (letti == 0 || !pezzo(buf, letti)) break;
+    }
+}
+
 }  // namespace
 
 Maniglia ApriInLettura(const std::wstring& p) {
@@ -58,19 +67,20 @@ Maniglia ApriInLettura(const std::wstring& p) {
     return h;
 }
 
+void LeggiTuttoWin(const std::wstring& p, const std::function<bool(const char*, std::size_t)>& pezzo) {
+    LeggiManiglia(ApriInLettura(p).get(), pezzo);
+}
+
 std::string LeggiTuttoWin(const std::wstring& p) {
     Maniglia h = ApriInLettura(p);
     std::string dati;
     LARGE_INTEGER dimensione;
     if (GetFileSizeEx(h.get(), &dimensione) && dimensione.QuadPart > 0)
         dati.reserve(static_cast<std::size_t>(dimensione.QuadPart));
-    char buf[65536];
-    for (;;) {
-        DWORD letti = 0;
-        if (!ReadFile(h.get(), buf, sizeof buf, &letti, nullptr)) throw UltimoErrore();
-        if (letti == 0) break;
-        dati.append(buf, letti);
-    }
+    LeggiManiglia(h.get(), [&](const char* d, std::size_t n) {
+        dati.append(d, n);
+        return true;
+    });
     return dati;
 }
 

@@ -40,6 +40,8 @@ private:
 // runtime's error; a folder is an access error.
 Maniglia ApriInLettura(const std::wstring& percorso);
 std::string LeggiTuttoWin(const std::wstring& percorso);
+// The same piece by piece, in order, until `pezzo` returns false.
+void LeggiTuttoWin(const std::wstring& percorso, const std::function<bool(const char*, std::size_t)>& pezzo);
 
 void ScriviTuttoWin(HANDLE h, const char* dati, std::size_t n);
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Finestra.h"
+#include "support/Firmatario.h"
 
 namespace noce {
 namespace {
@@ -21,6 +22,11 @@ protected:
         ::testing::internal::GetCapturedStderr();
     }
     frmPrincipale& form() { return *f->form; }
+    // A downloader, signed, that reappears in the installer folder.
+    void Ricompare(const std::string& programma) {
+        f->drive.Scrivi("Setup/scaricatore.exe", programma);
+        f->drive.Scrivi("Setup/scaricatore.exe.minisig", prova::Firma(programma, "scaricatore.exe"));
+    }
     std::unique_ptr<prova::Finestra> f;
 };
 
@@ -39,11 +45,12 @@ TEST_F(Tasti, EsciLogsOnceAndEndsInEveryStateWhereItShows) {
         if (c.dopoInstalla) {
             // The downloader reappears while the bootstrap starts; keeping
             // it avoids the request.
-            f->ui.suDoEvents = [this] { f->drive.Scrivi("Setup/scaricatore.exe", "x"); };
+            f->ui.suDoEvents = [this] { Ricompare("x"); };
             f->ui.risposte = {vbNo};
             form().ImgTasto_Click(0);
             f->ui.suDoEvents = nullptr;
             attesi.push_back("Premuto 'Installa'");
+            attesi.push_back("Verifica firma Scaricatore");
         }
         attesi.push_back("Premuto 'Esci'");
         EXPECT_THROW(form().ImgTasto_Click(1), prova::FineProgramma);
@@ -54,27 +61,30 @@ TEST_F(Tasti, EsciLogsOnceAndEndsInEveryStateWhereItShows) {
 
 TEST_F(Tasti, InstallaClearsLeftoversAndFetchesTheDownloader) {
     Avvia();
-    for (const char* n : {"LogScarico.txt", "lista.txt", "Scaricatore.exe", "unzip.exe", "Transito.zip"})
+    for (const char* n : {"LogScarico.txt", "lista.txt", "lista.txt.minisig", "Scaricatore.exe", "Scaricatore.exe.minisig",
+                          "unzip.exe", "unzip.exe.minisig", "Transito.zip", "Transito.zip.minisig"})
         f->drive.Scrivi(std::string("Setup/") + n, "x");
     int ticchiDurante = 0;
     bool scaricatoreRimosso = false;
     f->ui.suDoEvents = [&] {
-        // The old downloader went with the other leftovers, before the
-        // bootstrap looked for one.
-        scaricatoreRimosso = !f->drive.Esiste("Setup/Scaricatore.exe");
+        // The old downloader went with the other leftovers, its signature
+        // too, before the bootstrap looked for one.
+        scaricatoreRimosso = !f->drive.Esiste("Setup/Scaricatore.exe") && !f->drive.Esiste("Setup/Scaricatore.exe.minisig");
         // The bootstrap lets events run once: no cycle tick may start yet,
         // even though the cycle timer is already enabled.
         EXPECT_TRUE(form().TimerCiclo.Enabled);
         EXPECT_EQ(form().lblScritta[1].Caption, "Scarico componente");
         form().TickCiclo();
         ticchiDurante += form().FaseCiclo;
-        f->drive.Scrivi("Setup/scaricatore.exe", "gia' qui");
+        Ricompare("gia' qui");
     };
     f->ui.risposte = {vbNo};
     form().ImgTasto_Click(0);
 
-    for (const char* n : {"LogScarico.txt", "lista.txt", "unzip.exe"}) EXPECT_FALSE(f->drive.Esiste(std::string("Setup/") + n)) << n;
+    for (const char* n : {"LogScarico.txt", "lista.txt", "lista.txt.minisig", "unzip.exe", "unzip.exe.minisig"})
+        EXPECT_FALSE(f->drive.Esiste(std::string("Setup/") + n)) << n;
     EXPECT_TRUE(f->drive.Esiste("Setup/Transito.zip"));
+    EXPECT_TRUE(f->drive.Esiste("Setup/Transito.zip.minisig"));
     EXPECT_TRUE(scaricatoreRimosso);
     EXPECT_EQ(f->drive.Leggi("Setup/scaricatore.exe"), "gia' qui");
     ASSERT_EQ(f->ui.riquadri.size(), 1u);
@@ -90,7 +100,7 @@ TEST_F(Tasti, InstallaClearsLeftoversAndFetchesTheDownloader) {
     // The buttons stay until the cycle's first tick.
     EXPECT_TRUE(form().ImgTasto[0].Visible);
     EXPECT_TRUE(form().ImgTasto[1].Visible);
-    EXPECT_EQ(f->Log(), (std::vector<std::string>{"Inizio procedura", "Premuto 'Installa'"}));
+    EXPECT_EQ(f->Log(), (std::vector<std::string>{"Inizio procedura", "Premuto 'Installa'", "Verifica firma Scaricatore"}));
 }
 
 TEST_F(Tasti, AFailureNoTrapCatchesIsReportedAndEnds) {
@@ -150,7 +160,8 @@ TEST_F(Tasti, HelpLinkStartsTheUrlHandlerWithoutWaiting) {
     EXPECT_LT(std::chrono::steady_clock::now() - prima, std::chrono::milliseconds(800));
     for (int i = 0; i < 100 && !f->drive.Esiste("Setup/rundll32.args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(f->drive.Leggi("Setup/rundll32.args"),
-              "url.dll,FileProtocolHandler\nhttp://download.noce.example/guida-in-linea/video/win7_installazione_amministratore.php\n");
+              std::string("url.dll,FileProtocolHandler\nhttp://") + HostServer +
+                  "/guida-in-linea/video/win7_installazione_amministratore.php\n");
 }
 
 TEST_F(Tasti, StripMovesFourPixelsAndWrapsOnlyPastZero) {
@@ -187,7 +198,7 @@ TEST_F(Tasti, StripMovesFourPixelsAndWrapsOnlyPastZero) {
 
 TEST_F(Tasti, SecondInstallaLeavesTheRunningStripWhereItIs) {
     Avvia();
-    f->ui.suDoEvents = [this] { f->drive.Scrivi("Setup/scaricatore.exe", "x"); };
+    f->ui.suDoEvents = [this] { Ricompare("x"); };
     f->ui.risposte = {vbNo, vbNo};
     form().ImgTasto_Click(0);
     form().picInterno.Left = -600;

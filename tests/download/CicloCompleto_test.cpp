@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "Installatore.h"
 #include "support/CartelleDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/Firmatario.h"
 #include "support/ServerNoce.h"
 
 extern char** environ;
@@ -25,13 +27,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // The server's content in a folder of the test: the built downloader, the
-// demo list, extractor and archive, less what a test leaves out.
-fs::path Contenuti(const fs::path& dove, const std::vector<std::string>& senza = {}) {
+// demo list, extractor and archive, each with its signature, less what a
+// test leaves out, and then touched by the test where it says.
+using Ritocco = std::function<void(const fs::path& download)>;
+fs::path Contenuti(const fs::path& dove, const std::vector<std::string>& senza = {}, const Ritocco& ritocco = {}) {
     const fs::path origine = fs::path(NOCE_CONTENUTI_SERVER) / "download";
     fs::create_directories(dove / "download");
     fs::copy_file(NOCE_SCARICATORE, dove / "download/scaricatore.exe");
-    for (const char* nome : {"lista.txt", "unzip.exe", "FulcroNoceFiles.zip"})
-        if (std::find(senza.begin(), senza.end(), nome) == senza.end()) fs::copy_file(origine / nome, dove / "download" / nome);
+    fs::copy_file(origine / "scaricatore.exe.minisig", dove / "download/scaricatore.exe.minisig");
+    for (const char* nome : {"lista.txt", "unzip.exe", "FulcroNoceFiles.zip"}) {
+        if (std::find(senza.begin(), senza.end(), nome) != senza.end()) continue;
+        fs::copy_file(origine / nome, dove / "download" / nome);
+        fs::copy_file(origine / (std::string(nome) + ".minisig"), dove / "download" / (std::string(nome) + ".minisig"));
+    }
+    if (ritocco) ritocco(dove / "download");
     return dove;
 }
 
@@ -57,10 +66,11 @@ std::map<std::string, std::string> ContenutoArchivio(const fs::path& lavoro) {
 }
 
 struct CicloReale {
-    explicit CicloReale(const char* relativo, const std::vector<std::string>& senza = {})
+    explicit CicloReale(const char* relativo, const std::vector<std::string>& senza = {}, const Ritocco& ritocco = {})
         : inst(relativo),
           lavoro(fs::path(inst.drive.Radice()).parent_path()),
-          server(NOCE_SERVER_PROGRAMMA, Contenuti(lavoro / "server", senza).string(), (lavoro / "server.out").string()),
+          server(NOCE_SERVER_PROGRAMMA, Contenuti(lavoro / "server", senza, ritocco).string(),
+                 (lavoro / "server.out").string()),
           variabile("NOCE_SERVER", server.Indirizzo()) {}
 
     // Ticks as the timer would, until the cycle reaches `fine` or the
@@ -116,6 +126,8 @@ TEST(CicloCompleto, FetchesEverythingUnpacksAndInstallsFromAnyFolder) {
         const std::vector<std::string> attesi = {
             "Premuto 'Installa'",
             "Avvio richiesta scarico UnZip",
+            "Avvio richiesta firma Scaricatore",
+            "Verifica firma Scaricatore",
             "Fine scarico Scaricatore",
             "Controlo la presenza del file lista.txt",
             "Avvio scarico lista",
@@ -144,6 +156,8 @@ TEST(CicloCompleto, FetchesEverythingUnpacksAndInstallsFromAnyFolder) {
 TEST(CicloCompleto, AKeptArchiveIsUnpackedWithoutAFetch) {
     CicloReale c("Setup");
     fs::copy_file(fs::path(NOCE_CONTENUTI_SERVER) / "download/FulcroNoceFiles.zip", c.inst.Host("Transito.zip"));
+    fs::copy_file(fs::path(NOCE_CONTENUTI_SERVER) / "download/FulcroNoceFiles.zip.minisig",
+                  c.inst.Host("Transito.zip.minisig"));
     c.inst.ui.risposte = {vbNo};
 
     c.inst.Esegui([&] { c.inst.form->ImgTasto_Click(0); });
@@ -154,9 +168,10 @@ TEST(CicloCompleto, AKeptArchiveIsUnpackedWithoutAFetch) {
     EXPECT_FALSE(c.inst.Esiste("scaricoincorso.max")) << "no downloader ran for the archive";
     EXPECT_EQ(Albero(c.inst.Host("files"), "logInstallazione.txt"), ContenutoArchivio(c.lavoro));
     auto log = c.inst.Log();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[log.size() - 3], "Scarico Zip");
-    EXPECT_EQ(log[log.size() - 2], "Non scarico");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[log.size() - 4], "Scarico Zip");
+    EXPECT_EQ(log[log.size() - 3], "Non scarico");
+    EXPECT_EQ(log[log.size() - 2], "Verifica firma transito.zip");
 }
 
 TEST(CicloCompleto, AFileMissingOnTheServerEndsTheRunWithItsMessage) {
@@ -181,6 +196,86 @@ TEST(CicloCompleto, AFileMissingOnTheServerEndsTheRunWithItsMessage) {
         EXPECT_EQ(c.inst.ui.riquadri[0].titolo, "NOCE Installazione");
         // The downloader's 2 is what the cycle read.
         EXPECT_EQ(c.inst.Leggi("scaricoincorso.max").substr(0, 1), "2");
+    }
+}
+
+TEST(CicloCompleto, AFetchWithoutThePublishersSignatureEndsTheRunWithItsMessage) {
+    auto scrivi = [](const fs::path& p, const std::string& byte) { std::ofstream(p, std::ios::binary) << byte; };
+    auto altera = [&](const fs::path& p) {
+        std::string b = prova::LeggiFile(p);
+        b[b.size() / 2] ^= 1;
+        scrivi(p, b);
+    };
+    const ChiaveDiProva altra = NuovaChiave();
+    struct Caso {
+        const char* nome;
+        const char* locale;
+        int fase;
+        Ritocco ritocco;
+        std::string motivo;  // in LogScarico.txt, after "Scarico fallito: "
+    };
+    const std::string contenuto = "Firma di lista.txt non valida: il contenuto non corrisponde alla firma";
+    const Caso casi[] = {
+        {"lista con un byte cambiato", "lista.txt", 1, [&](const fs::path& d) { altera(d / "lista.txt"); }, contenuto},
+        {"estrattore sostituito", "unzip.exe", 3,
+         [&](const fs::path& d) { scrivi(d / "unzip.exe", Installatore::ProgrammaSegnante()); },
+         "Firma di unzip.exe non valida: il contenuto non corrisponde alla firma"},
+        {"archivio con un byte cambiato", "Transito.zip", 5,
+         [&](const fs::path& d) { altera(d / "FulcroNoceFiles.zip"); },
+         "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma"},
+        {"archivio troncato", "Transito.zip", 5,
+         [&](const fs::path& d) { fs::resize_file(d / "FulcroNoceFiles.zip", fs::file_size(d / "FulcroNoceFiles.zip") / 2); },
+         "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma"},
+        {"firma mancante", "lista.txt", 1, [&](const fs::path& d) { fs::remove(d / "lista.txt.minisig"); },
+         "Firma di lista.txt non scaricata: risposta HTTP 404 Not Found"},
+        {"un'altra chiave", "unzip.exe", 3,
+         [&](const fs::path& d) {
+             scrivi(d / "unzip.exe.minisig", Firmatario{.chiave = &altra}.Firma(prova::LeggiFile(d / "unzip.exe"), "unzip.exe"));
+         },
+         "Firma di unzip.exe non valida: firmata con un'altra chiave (ID " + firma::TestoId(altra.id) + ", attesa " +
+             firma::TestoId(ChiaveDemo().id) + ")"},
+        {"il downloader al posto dell'estrattore", "unzip.exe", 3,
+         [&](const fs::path& d) {
+             fs::copy_file(d / "scaricatore.exe", d / "unzip.exe", fs::copy_options::overwrite_existing);
+             fs::copy_file(d / "scaricatore.exe.minisig", d / "unzip.exe.minisig", fs::copy_options::overwrite_existing);
+         },
+         "Firma di unzip.exe non valida: la firma è del file scaricatore.exe, non di unzip.exe"},
+        {"firma malformata", "Transito.zip", 5,
+         [&](const fs::path& d) { fs::resize_file(d / "FulcroNoceFiles.zip.minisig", 120); },
+         "Firma di FulcroNoceFiles.zip non valida: la firma è incompleta: ha 2 delle 4 righe"},
+        {"firma troppo grande", "lista.txt", 1,
+         [&](const fs::path& d) { scrivi(d / "lista.txt.minisig", std::string(1 << 20, 'f')); },
+         "Firma di lista.txt non scaricata: il file supera 4096 byte"},
+        {"firma Ed", "lista.txt", 1,
+         [&](const fs::path& d) {
+             scrivi(d / "lista.txt.minisig", Firmatario{.legacy = true}.Firma(prova::LeggiFile(d / "lista.txt"), "lista.txt"));
+         },
+         "Firma di lista.txt non valida: firma nel vecchio formato Ed, senza prehash: non accettata"},
+    };
+    const char* messaggi[] = {"", "Errore nello scarico della lista files.", "", "Errore nello scarico dell'estrattore.",
+                              "", "Errore nello scarico dell'archivio."};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        fs::remove(Installatore::Marca());
+        CicloReale c("Setup", {}, caso.ritocco);
+        c.inst.Esegui([&] { c.inst.form->ImgTasto_Click(0); });
+        c.TickFinoA(7);
+        // What the person sees: the cycle's message for that fetch.
+        EXPECT_TRUE(c.inst.ui.terminato);
+        EXPECT_EQ(c.inst.form->FaseCiclo, caso.fase);
+        ASSERT_EQ(c.inst.ui.riquadri.size(), 1u);
+        EXPECT_EQ(c.inst.ui.riquadri[0].testo, messaggi[caso.fase]);
+        EXPECT_EQ(c.inst.ui.riquadri[0].icona, Icona::Stop);
+        EXPECT_EQ(c.inst.ui.riquadri[0].titolo, "NOCE Installazione");
+        // The downloader's record says which file and why.
+        EXPECT_EQ(c.inst.Leggi("scaricoincorso.max").substr(0, 1), "2");
+        const std::string log = Cp1252AUtf8(c.inst.Leggi("LogScarico.txt"));
+        EXPECT_NE(log.find("Scarico fallito: " + caso.motivo), std::string::npos) << log;
+        // Nothing under its name, nor its signature, nor a part of it.
+        EXPECT_FALSE(c.inst.Esiste(caso.locale));
+        EXPECT_FALSE(c.inst.Esiste(std::string(caso.locale) + ".minisig"));
+        for (const auto& nome : c.inst.Contenuto()) EXPECT_EQ(nome.find(".scarico"), std::string::npos) << nome;
+        EXPECT_FALSE(fs::exists(Installatore::Marca())) << "something ran";
     }
 }
 

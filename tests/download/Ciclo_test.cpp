@@ -9,6 +9,7 @@
 
 #include "Installatore.h"
 #include "ProgrammiFinti.h"
+#include "support/Firmatario.h"
 #include "support/ServerGrezzo.h"
 
 namespace noce::prova {
@@ -221,6 +222,7 @@ TEST(Ciclo, AKeptArchiveIsUnpackedAtTheNextTickWithTheCommandLineToTheCharacter)
         const std::string c = ciclo.inst.Cartella();
         ScriviProgrammaFinto(ciclo.inst.Host("unzip.exe"), ciclo.registro);
         ciclo.inst.Scrivi("Transito.zip", "archivio");
+        ciclo.inst.Scrivi("Transito.zip.minisig", Firma("archivio", "FulcroNoceFiles.zip"));
         ciclo.inst.Scrivi(Marcatore, "0");
         ciclo.Fase() = 4;
         ciclo.inst.ui.risposte = {vbNo};
@@ -232,7 +234,8 @@ TEST(Ciclo, AKeptArchiveIsUnpackedAtTheNextTickWithTheCommandLineToTheCharacter)
 
         EXPECT_EQ(ciclo.Fase(), 7);
         const std::string riga = "\"" + c + "\\unzip\" -o \"" + c + "\\transito.zip\" -d \"" + c + "\\files\"";
-        EXPECT_EQ(ciclo.inst.Log(), (std::vector<std::string>{"Scarico Zip", "Non scarico", riga}));
+        EXPECT_EQ(ciclo.inst.Log(),
+                  (std::vector<std::string>{"Scarico Zip", "Non scarico", "Verifica firma transito.zip", riga}));
         EXPECT_EQ(ciclo.Avviati(), (std::vector<std::vector<std::string>>{
                                        {"-o", c + "\\transito.zip", "-d", c + "\\files"}}));
     }
@@ -257,8 +260,10 @@ TEST(Ciclo, TicksNeverOverlap) {
         Ciclo ciclo;
         // The stand-in goes to the server; INSTALLA removes the one here.
         const std::string programma = ciclo.inst.Leggi("scaricatore.exe");
+        const std::string firma = Firma(programma, "scaricatore.exe");
         ServerGrezzo server({{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(programma.size()) + "\r\n\r\n" +
-                              programma}});
+                              programma},
+                             {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma.size()) + "\r\n\r\n" + firma}});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         ciclo.inst.form->TimerCiclo.Enabled = false;
         bool timerAcceso = false;
@@ -269,8 +274,10 @@ TEST(Ciclo, TicksNeverOverlap) {
         ciclo.inst.Esegui([&] { ciclo.inst.form->ImgTasto_Click(0); });
         EXPECT_TRUE(timerAcceso);
         EXPECT_EQ(ciclo.Fase(), 0);
-        EXPECT_EQ(ciclo.inst.Log(), (std::vector<std::string>{"Premuto 'Installa'", "Avvio richiesta scarico UnZip",
-                                                               "Fine scarico Scaricatore"}));
+        EXPECT_EQ(ciclo.inst.Log(),
+                  (std::vector<std::string>{"Premuto 'Installa'", "Avvio richiesta scarico UnZip",
+                                            "Avvio richiesta firma Scaricatore", "Verifica firma Scaricatore",
+                                            "Fine scarico Scaricatore"}));
         // Once it has returned, the first tick starts the list with the
         // downloader the bootstrap saved.
         ciclo.inst.ui.suDoEvents = nullptr;

@@ -4,6 +4,7 @@
 // read back the log and what the program left in its folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +88,11 @@ public:
         std::sort(nomi.begin(), nomi.end());
         return nomi;
     }
+
+    // A program that leaves the file Marca() when it runs, for the tests
+    // that must see that nothing ran.
+    static std::string Marca() { return "/tmp/noce-marca-" + std::to_string(getpid()); }
+    static std::string ProgrammaSegnante() { return "#!/bin/sh\n: > '" + Marca() + "'\n"; }
 
     // The log's messages after "Inizio procedura", without time stamps.
     std::vector<std::string> Log() const {

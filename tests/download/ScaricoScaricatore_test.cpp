@@ -1,8 +1,10 @@
-// The bootstrap: the downloader fetched over the installer's own request,
-// against a raw server that keeps the bytes it was sent.
+// The bootstrap: the downloader and its signature fetched over the
+// installer's own requests, against a raw server that keeps the bytes it
+// was sent. What it refuses is in Firme_test.cpp.
 #include <gtest/gtest.h>
 
 #include "Installatore.h"
+#include "support/Firmatario.h"
 #include "support/ServerGrezzo.h"
 #include "support/RichiestaScaricatore.h"
 
@@ -11,6 +13,9 @@ namespace noce::prova {
 namespace {
 
 const std::string Programma = std::string("\x7f" "ELF\x02\x01\x01\0\0\0\r\n\x1a", 13) + std::string(5000, '\x90') + "coda";
+const std::string FirmaProgramma = Firma(Programma, "scaricatore.exe");
+const std::vector<std::string> LogRiuscito = {"Avvio richiesta scarico UnZip", "Avvio richiesta firma Scaricatore",
+                                              "Verifica firma Scaricatore", "Fine scarico Scaricatore"};
 
 std::string Ok(const std::string& corpo, const std::string& altre = "") {
     return "HTTP/1.1 200 OK\r\n" + altre + "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
@@ -18,9 +23,9 @@ std::string Ok(const std::string& corpo, const std::string& altre = "") {
 
 }  // namespace
 
-TEST(ScaricoScaricatore, SendsExactlyTheSixHeadersAndSavesTheBody) {
+TEST(ScaricoScaricatore, SendsExactlyTheSixHeadersAndSavesTheBodyWithItsSignature) {
     Installatore inst;
-    ServerGrezzo server({{Ok(Programma, "Content-Type: application/octet-stream\r\n")}});
+    ServerGrezzo server({{Ok(Programma, "Content-Type: application/octet-stream\r\n")}, {Ok(FirmaProgramma)}});
     Variabile v("NOCE_SERVER", server.Indirizzo());
     // The caption must show before the request holds the thread.
     std::string didascalia;
@@ -29,14 +34,17 @@ TEST(ScaricoScaricatore, SendsExactlyTheSixHeadersAndSavesTheBody) {
     inst.form->ScaricoScaricatore();
 
     auto richieste = server.Richieste();
-    ASSERT_EQ(richieste.size(), 1u);
+    ASSERT_EQ(richieste.size(), 2u);
     EXPECT_EQ(richieste[0], RichiestaScaricatore);
-    EXPECT_TRUE(server.ChiusePulite().at(0)) << "the body is read by its length, not by waiting for the close";
+    EXPECT_EQ(richieste[1], RichiestaFirmaScaricatore);
+    EXPECT_EQ(server.ChiusePulite(), (std::vector<bool>{true, true}))
+        << "the body is read by its length, not by waiting for the close";
     EXPECT_TRUE(inst.Leggi("scaricatore.exe") == Programma);
+    EXPECT_EQ(inst.Leggi("scaricatore.exe.minisig"), FirmaProgramma);
     EXPECT_EQ(didascalia, "Scarico componente");
     EXPECT_EQ(inst.ui.doEvents, 1);
     EXPECT_TRUE(inst.ui.riquadri.empty());
-    EXPECT_EQ(inst.Log(), (std::vector<std::string>{"Avvio richiesta scarico UnZip", "Fine scarico Scaricatore"}));
+    EXPECT_EQ(inst.Log(), LogRiuscito);
 }
 
 TEST(ScaricoScaricatore, SavesWhatTheServerHoldsWhateverTheTransfer) {
@@ -58,7 +66,7 @@ TEST(ScaricoScaricatore, SavesWhatTheServerHoldsWhateverTheTransfer) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         Installatore inst;
-        ServerGrezzo server({c.risposta});
+        ServerGrezzo server({c.risposta, {Ok(FirmaProgramma)}});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         inst.form->ScaricoScaricatore();
         EXPECT_TRUE(inst.ui.riquadri.empty());
@@ -120,12 +128,14 @@ TEST(ScaricoScaricatore, FailsWithItsCheckpointAndSavesNothing) {
 }
 
 TEST(ScaricoScaricatore, AsksAboutAPresentDownloader) {
-    // No: no request at all, and the file there is kept.
+    // No: no request at all, and the file there is kept, once its
+    // signature has passed.
     {
         Installatore inst;
         ServerGrezzo server({});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         inst.Scrivi("Scaricatore.exe", "vecchio");
+        inst.Scrivi("Scaricatore.exe.minisig", Firma("vecchio", "scaricatore.exe"));
         inst.ui.risposte = {vbNo};
         inst.form->ScaricoScaricatore();
         ASSERT_EQ(inst.ui.riquadri.size(), 1u);
@@ -136,21 +146,33 @@ TEST(ScaricoScaricatore, AsksAboutAPresentDownloader) {
         EXPECT_FALSE(inst.ui.terminato);
         EXPECT_TRUE(server.Richieste().empty());
         EXPECT_EQ(inst.Leggi("Scaricatore.exe"), "vecchio");
-        EXPECT_TRUE(inst.Log().empty());
+        EXPECT_EQ(inst.Log(), std::vector<std::string>{"Verifica firma Scaricatore"});
     }
     // Yes: the present file is replaced whole by what the server sends.
     {
         Installatore inst;
-        ServerGrezzo server({{Ok(Programma)}});
+        ServerGrezzo server({{Ok(Programma)}, {Ok(FirmaProgramma)}});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         inst.Scrivi("scaricatore.exe", std::string(20000, 'v'));
         inst.ui.risposte = {vbYes};
         inst.form->ScaricoScaricatore();
         EXPECT_EQ(inst.ui.riquadri.size(), 1u);
-        EXPECT_EQ(server.Richieste().size(), 1u);
+        EXPECT_EQ(server.Richieste().size(), 2u);
         EXPECT_TRUE(inst.Leggi("scaricatore.exe") == Programma);
-        EXPECT_EQ(inst.Contenuto(), (std::vector<std::string>{"files", "scaricatore.exe"}));
-        EXPECT_EQ(inst.Log(), (std::vector<std::string>{"Avvio richiesta scarico UnZip", "Fine scarico Scaricatore"}));
+        EXPECT_EQ(inst.Contenuto(), (std::vector<std::string>{"files", "scaricatore.exe", "scaricatore.exe.minisig"}));
+        EXPECT_EQ(inst.Log(), LogRiuscito);
+    }
+    // Yes, and the new one fails: the old one went before the request.
+    {
+        Installatore inst;
+        ServerGrezzo server({{Ok(Programma)}, {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}});
+        Variabile v("NOCE_SERVER", server.Indirizzo());
+        inst.Scrivi("scaricatore.exe", "vecchio");
+        inst.Scrivi("scaricatore.exe.minisig", Firma("vecchio", "scaricatore.exe"));
+        inst.ui.risposte = {vbYes};
+        inst.Esegui([&] { inst.form->ScaricoScaricatore(); });
+        EXPECT_TRUE(inst.ui.terminato);
+        EXPECT_EQ(inst.Contenuto(), std::vector<std::string>{"files"});
     }
 }
 

@@ -83,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Completion message and clean-up -------------------------------------------
 
-const char* const FileDiLavoro[] = {"Setup/lista.txt",          "Setup/unzip.exe",    "Setup/LogScarico.txt",
-                                    "Setup/ScaricoInCorso.max", "Setup/Transito.zip", "Setup/Scaricatore.exe"};
+const char* const FileDiLavoro[] = {"Setup/lista.txt",          "Setup/lista.txt.minisig",   "Setup/unzip.exe",
+                                    "Setup/unzip.exe.minisig",  "Setup/LogScarico.txt",      "Setup/ScaricoInCorso.max",
+                                    "Setup/Transito.zip",       "Setup/Transito.zip.minisig", "Setup/Scaricatore.exe",
+                                    "Setup/Scaricatore.exe.minisig"};
 
 void PreparaFileDiLavoro(const AmbienteInstallazione& a) {
     for (const char* f : FileDiLavoro)
@@ -205,8 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BlockedCleanup,
     ::testing::Values(
         CasoBlocco{"FileDiLavoro", "Setup/Transito.zip", true, "70.119",
-                   {"Setup/Scaricatore.exe", "Setup/files/fulcro.ttf"},
-                   {"Setup/Lista.txt", "Setup/unzip.exe", "Setup/LogScarico.txt", "Setup/ScaricoInCorso.max"}},
+                   {"Setup/Transito.zip.minisig", "Setup/Scaricatore.exe", "Setup/Scaricatore.exe.minisig",
+                    "Setup/files/fulcro.ttf"},
+                   {"Setup/Lista.txt", "Setup/lista.txt.minisig", "Setup/unzip.exe", "Setup/unzip.exe.minisig",
+                    "Setup/LogScarico.txt", "Setup/ScaricoInCorso.max"}},
         CasoBlocco{"FileInDirFiles", "Setup/files/zz.dat", true, "70.119", {"Setup/files"},
                    {"Setup/Scaricatore.exe", "Setup/files/fulcro.ttf"}},
         CasoBlocco{"FileInSottocartella", "Setup/files/dati/a.dat", true, "70.119", {"Setup/files/dati"},

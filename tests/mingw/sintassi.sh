@@ -6,10 +6,10 @@
 #
 #   sintassi.sh COMPILER SOURCE_DIR GENERATED_DIR [FILE...]
 # Without files, every file of app/, download/, install/ and platform/ but
-# the Linux layer and the FLTK view.
+# the Linux layer and the FLTK view. NOCE_SODIUM_INCLUDE: where sodium.h is.
 set -uo pipefail
 
-export COMPILATORE=$1 RADICE=$2 GENERATI=$3
+export COMPILATORE=$1 RADICE=$2 GENERATI=$3 SODIO=${NOCE_SODIUM_INCLUDE:-}
 shift 3
 cd "$RADICE" || exit 1
 shopt -s nullglob
@@ -18,14 +18,15 @@ if [[ $# -gt 0 ]]; then
 else
     file=(app/*.cpp app/*.h app/win32/*.cpp app/win32/*.h
           download/*.cpp download/*.h install/*.cpp install/*.h
-          platform/*.cpp platform/*.h platform/win32/*.cpp platform/win32/*.h)
+          platform/*.cpp platform/*.h platform/win32/*.cpp platform/win32/*.h
+          platform/firma/*.cpp platform/firma/*.h)
 fi
 
 controlla() {
     local f=$1
     local opzioni=(-fsyntax-only -std=c++20 -Wall -Wextra -Wpedantic -Werror
-                   -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601
-                   -I"$RADICE" -I"$GENERATI")
+                   -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601 -DSODIUM_STATIC
+                   -I"$RADICE" -I"$GENERATI" ${SODIO:+-I"$SODIO"})
     local uscita
     case $f in
     *.h) uscita=$(printf '#include <windows.h>\n#include "%s"\n' "$f" |

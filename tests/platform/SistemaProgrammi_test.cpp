@@ -9,6 +9,7 @@
 #include "platform/ModuleShell.h"
 #include "platform/posix/Registro.h"
 #include "support/DriveDiProva.h"
+#include "HostServer.h"
 
 namespace noce {
 namespace {
@@ -256,7 +257,7 @@ TEST(Rundll32, OpensTheAddressWithTheHostsBrowser) {
     std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << aperto << "'\nexit \"${XDG_CODICE:-0}\"\n";
     fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
     const std::string guida = "/guida-in-linea/video/win7_installazione_amministratore.php";
-    const std::string pagina = "http://download.noce.example" + guida;
+    const std::string pagina = std::string("http://") + HostServer + guida;
 
     struct Caso {
         std::vector<std::string> argomenti;

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,12 +19,17 @@ namespace strumenti {
 
 class ServerDiProva {
 public:
-    // Called once per connection: its number (0 first), the request's bytes
-    // up to the blank line, and the socket to answer on.
+    // Called once per connection: its number (0 first, in the order the
+    // requests came), the request's bytes up to the blank line, and the
+    // socket to answer on.
     using Presa = noce::prova::Presa;
     using Gestore = std::function<void(int numero, const std::string& richiesta, Presa fd)>;
 
-    explicit ServerDiProva(Gestore gestore) : gestore_(std::move(gestore)) {
+    // With `firma`, every request for a path that ends in ".minisig" gets
+    // it as its body, here, without the test's function: such requests
+    // are neither numbered nor among Richieste() (see RichiesteFirma()).
+    explicit ServerDiProva(Gestore gestore, std::optional<std::string> firma = std::nullopt)
+        : gestore_(std::move(gestore)), firma_(std::move(firma)) {
         ascolto_ = noce::prova::AscoltaSuLoopback(16, porta_);
         accettatore_ = std::thread([this] { Accetta(); });
     }
@@ -46,6 +52,10 @@ public:
     std::vector<std::string> Richieste() {
         std::lock_guard<std::mutex> l(m_);
         return richieste_;
+    }
+    std::vector<std::string> RichiesteFirma() {
+        std::lock_guard<std::mutex> l(m_);
+        return richiesteFirma_;
     }
 
     // Whether `fd` has something to read (or its peer closed) within
@@ -80,7 +90,6 @@ public:
 
 private:
     void Accetta() {
-        int numero = 0;
         for (;;) {
             {
                 std::lock_guard<std::mutex> l(m_);
@@ -89,13 +98,12 @@ private:
             if (!noce::prova::Leggibile(ascolto_, 20)) continue;
             Presa fd = noce::prova::Accetta(ascolto_);
             if (!noce::prova::Valida(fd)) continue;
-            int n = numero++;
             std::lock_guard<std::mutex> l(m_);
-            connessioni_.emplace_back([this, fd, n] { Servi(fd, n); });
+            connessioni_.emplace_back([this, fd] { Servi(fd); });
         }
     }
 
-    void Servi(Presa fd, int numero) {
+    void Servi(Presa fd) {
         std::string richiesta;
         char buf[4096];
         auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -105,21 +113,36 @@ private:
             if (k <= 0) break;
             richiesta.append(buf, static_cast<std::size_t>(k));
         }
+        int numero;
         {
             std::lock_guard<std::mutex> l(m_);
-            richieste_.push_back(richiesta);
+            const std::string riga = richiesta.substr(0, richiesta.find(" HTTP/"));
+            if (firma_ && riga.ends_with(".minisig")) {
+                richiesteFirma_.push_back(richiesta);
+                numero = -1;
+            } else {
+                richieste_.push_back(richiesta);
+                numero = numero_++;
+            }
         }
-        gestore_(numero, richiesta, fd);
+        if (numero < 0) {
+            Scrivi(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma_->size()) +
+                           "\r\nConnection: close\r\n\r\n" + *firma_);
+        } else {
+            gestore_(numero, richiesta, fd);
+        }
         noce::prova::Chiudi(fd);
     }
 
     noce::prova::LibreriaSocket libreria_;
     Gestore gestore_;
+    std::optional<std::string> firma_;
+    int numero_ = 0;
     Presa ascolto_{};
     int porta_ = 0;
     std::thread accettatore_;
     std::vector<std::thread> connessioni_;
-    std::vector<std::string> richieste_;
+    std::vector<std::string> richieste_, richiesteFirma_;
     std::mutex m_;
     std::condition_variable cv_;
     bool fermo_ = false;

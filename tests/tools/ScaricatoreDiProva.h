@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cp1252.h"
+#include "support/Firmatario.h"
 #include "support/Processi.h"
 #include "RisposteDiProva.h"
 #include "support/ServerDiProva.h"
@@ -16,6 +18,7 @@
 namespace strumenti::scarico {
 
 using namespace std::chrono_literals;
+using noce::prova::Firma;
 
 class Scaricatore : public ::testing::Test {
 protected:
@@ -38,6 +41,8 @@ protected:
         return strumenti::Esegui(Riga(remoto, locale), ambiente, 30s, drive.Host("errori.txt"));
     }
     std::string Marcatore() const { return drive.Leggi("Setup/scaricoincorso.max"); }
+    // LogScarico.txt, as Windows-1252 on disk, read back into UTF-8.
+    std::string Log() const { return noce::Cp1252AUtf8(drive.Leggi("Setup/LogScarico.txt")); }
     // Nothing but the program, the marker, the log and `attesi` in the folder:
     // no temporary file left behind.
     std::set<std::string> FileInSetup() const {

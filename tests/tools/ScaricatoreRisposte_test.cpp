@@ -62,7 +62,7 @@ TEST_F(Scaricatore, AResumeIsTakenOnlyForTheAskedPartOfTheAnnouncedFile) {
             if (n == 0) ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 100000));  // hangs up half-way
             else if (InizioRange(richiesta) == 100000) ServerDiProva::Scrivi(fd, caso.ripresa(corpo));
             else ServerDiProva::Scrivi(fd, r);
-        });
+        }, Firma(corpo, "lista.txt"));
         ASSERT_EQ(Scarica(s), 0);
         EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == corpo);
         EXPECT_EQ(Marcatore(), "1\r\n");
@@ -90,7 +90,8 @@ TEST_F(Scaricatore, TheBodyIsSavedDecodedHoweverItIsFramed) {
     };
     for (const auto& [nome, risposta] : casi) {
         SCOPED_TRACE(nome);
-        ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, risposta); });
+        ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, risposta); },
+                        Firma(corpo, "lista.txt"));
         ASSERT_EQ(Scarica(s), 0);
         EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == corpo);
         EXPECT_EQ(s.Richieste().size(), 1u);
@@ -138,7 +139,7 @@ TEST_F(Scaricatore, ABrokenCompressedBodyStartsOver) {
         std::string r = Testa200 + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gz.size()) +
                         "\r\n\r\n" + gz;
         ServerDiProva::Scrivi(fd, n == 0 ? r.substr(0, r.size() - gz.size() / 2) : r);
-    });
+    }, Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == corpo);
     EXPECT_EQ(Intestazione(s.Richieste().at(1), "Range"), "");
@@ -152,10 +153,12 @@ TEST_F(Scaricatore, NoWriteFollowsAPlantedLink) {
     ServerDiProva s([&](int, const std::string&, int fd) {
         for (int i = 0; i < 1000 && !piantati; ++i) s.Dormi(5ms);
         ServerDiProva::Scrivi(fd, Risposta200(corpo));
-    });
+    }, Firma(corpo, "lista.txt"));
     drive.Scrivi("fuori-log.txt", "intatto");
     drive.Scrivi("fuori-marcatore.txt", "intatto");
+    drive.Scrivi("fuori-firma.txt", "intatto");
     std::filesystem::create_symlink(drive.Host("fuori-log.txt"), drive.Host("Setup/LogScarico.txt"));
+    std::filesystem::create_symlink(drive.Host("fuori-firma.txt"), drive.Host("Setup/lista.txt.minisig"));
     Processo p(Riga("lista.txt", "C:\\Setup\\lista.txt"), Ambiente(s));
     // The marker's temporary name carries the process id: planted once the
     // process runs, before the answer lets it write the marker again.
@@ -165,6 +168,8 @@ TEST_F(Scaricatore, NoWriteFollowsAPlantedLink) {
     ASSERT_EQ(p.Attendi(30s), 0);
     EXPECT_EQ(drive.Leggi("fuori-log.txt"), "intatto");
     EXPECT_EQ(drive.Leggi("fuori-marcatore.txt"), "intatto");
+    EXPECT_EQ(drive.Leggi("fuori-firma.txt"), "intatto");
+    EXPECT_FALSE(std::filesystem::is_symlink(drive.Host("Setup/lista.txt.minisig")));
     EXPECT_FALSE(std::filesystem::is_symlink(drive.Host("Setup/scaricoincorso.max")));
     EXPECT_EQ(Marcatore(), "1\r\n");
     EXPECT_EQ(drive.Leggi("Setup/lista.txt"), corpo);

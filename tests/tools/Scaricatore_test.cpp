@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "HostServer.h"
 #include "ScaricatoreDiProva.h"
 #include "support/Comprimi.h"
 
@@ -46,7 +47,8 @@ TEST_F(Scaricatore, EveryAnswerThatIsNotTheFileGivesTwoAndNoFile) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, caso.risposta); });
+        ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, caso.risposta); },
+                        Firma(corpo, "lista.txt"));
         EXPECT_NE(Scarica(s), 0);
         EXPECT_EQ(Marcatore(), "2\r\n");
         EXPECT_FALSE(drive.Esiste("Setup/lista.txt"));
@@ -57,20 +59,26 @@ TEST_F(Scaricatore, EveryAnswerThatIsNotTheFileGivesTwoAndNoFile) {
 TEST_F(Scaricatore, APermanentErrorIsNotRetried) {
     ServerDiProva s([](int, const std::string&, int fd) {
         ServerDiProva::Scrivi(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    });
+    }, Firma("", "lista.txt"));
     EXPECT_NE(Scarica(s), 0);
     EXPECT_EQ(s.Richieste().size(), 1u);
 }
 
 TEST_F(Scaricatore, TheRequestGoesToTheServerWithTheRemoteName) {
     const std::string corpo = Corpo(300, 'x');
-    ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); });
+    ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); },
+                    Firma(corpo, "FulcroNoceFiles.zip"));
     ASSERT_EQ(Scarica(s, "FulcroNoceFiles.zip", "C:\\Setup\\Transito.zip"), 0);
     auto r = s.Richieste();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].substr(0, r[0].find("\r\n")), "GET /download/FulcroNoceFiles.zip HTTP/1.1");
-    EXPECT_EQ(Intestazione(r[0], "Host"), "download.noce.example");
+    EXPECT_EQ(Intestazione(r[0], "Host"), noce::HostServer);
     EXPECT_EQ(drive.Leggi("Setup/Transito.zip"), corpo);
+    // Its signature came first, and stays beside it under the local name.
+    auto f = s.RichiesteFirma();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].substr(0, f[0].find("\r\n")), "GET /download/FulcroNoceFiles.zip.minisig HTTP/1.1");
+    EXPECT_EQ(drive.Leggi("Setup/Transito.zip.minisig"), Firma(corpo, "FulcroNoceFiles.zip"));
     EXPECT_EQ(Marcatore(), "1\r\n");
 }
 
@@ -85,7 +93,7 @@ TEST_F(Scaricatore, ADroppedConnectionResumesWhereItStopped) {
         } else {
             ServerDiProva::Scrivi(fd, Risposta206(corpo, InizioRange(richiesta)));
         }
-    });
+    }, Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_EQ(drive.Leggi("Setup/lista.txt"), corpo);
     EXPECT_EQ(Marcatore(), "1\r\n");
@@ -126,7 +134,7 @@ TEST_F(Scaricatore, AFileChangedOnTheServerArrivesWholeNotStitched) {
             } else {
                 ServerDiProva::Scrivi(fd, caso.ripresa(richiesta, v2));
             }
-        });
+        }, Firma(v2, "lista.txt"));
         ASSERT_EQ(Scarica(s), 0);
         EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == v2);
         EXPECT_EQ(Marcatore(), "1\r\n");
@@ -139,7 +147,7 @@ TEST_F(Scaricatore, WithoutAValidatorItStartsOverRatherThanResume) {
     ServerDiProva s([&](int n, const std::string&, int fd) {
         std::string r = "HTTP/1.1 200 OK\r\nContent-Length: 50000\r\nConnection: close\r\n\r\n" + corpo;
         ServerDiProva::Scrivi(fd, n == 0 ? r.substr(0, 20000) : r);
-    });
+    }, Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_EQ(drive.Leggi("Setup/lista.txt"), corpo);
     EXPECT_EQ(Intestazione(s.Richieste().at(1), "Range"), "");
@@ -174,7 +182,7 @@ TEST_F(Scaricatore, AStalledServerGivesTwoWithinItsTimeLimit) {
                 s.Dormi(caso.ogni);
                 if (caso.goccia && !ServerDiProva::Scrivi(fd, Corpo(caso.goccia, 'g'))) return;
             }
-        });
+        }, Firma("", "lista.txt"));
         std::filesystem::remove(drive.Host("Setup/LogScarico.txt"));
         auto prima = std::chrono::steady_clock::now();
         EXPECT_NE(Scarica(s, "lista.txt", "C:\\Setup\\lista.txt", caso.ambiente), 0);
@@ -211,7 +219,7 @@ TEST_F(Scaricatore, TheMarkerAndTheFileAreNeverReadHalfWritten) {
             if (!ServerDiProva::Scrivi(fd, r.substr(i, 64 * 1024))) return;
             s.Dormi(40ms);
         }
-    });
+    }, Firma(corpo, "lista.txt"));
     Processo p(Riga("lista.txt", "C:\\Setup\\lista.txt"), Ambiente(s));
     std::set<std::string> visti;
     bool bersaglioParziale = false;
@@ -245,7 +253,7 @@ TEST_F(Scaricatore, ASignalWritesTwoAndRemovesTheTemporaryFile) {
             ServerDiProva::Scrivi(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + Corpo(5000, 's'));
             iniziato = true;
             s.Dormi(60s);
-        });
+        }, Firma("", "lista.txt"));
         auto amb = Ambiente(s);
         amb.push_back("NOCE_SCARICO_STALLO_S=60");
         Processo p(Riga("lista.txt", "C:\\Setup\\lista.txt"), amb);
@@ -281,7 +289,8 @@ TEST_F(Scaricatore, APathWithBlanksIsTakenAsWrittenOrJoined) {
         {"Setup", {"-C:\\Dati", "Utente\\lista.txt"}, "Dati Utente/lista.txt",
          "C:\\Altro\\scaricatore.exe -download/lista.txt -C:\\Dati  Utente\\lista.txt"},
     };
-    ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); });
+    ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); },
+                    Firma(corpo, "lista.txt"));
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.atteso);
         std::string cartella = caso.cartellaProgramma;
@@ -322,7 +331,8 @@ TEST_F(Scaricatore, AnUnusableCommandLineGivesTwo) {
 TEST_F(Scaricatore, APresentTargetIsReplacedWhateverItsCase) {
     const std::string corpo = Corpo(2000, 'n');
     drive.Scrivi("Setup/Lista.TXT", "vecchio");
-    ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); });
+    ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); },
+                    Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_EQ(drive.Leggi("Setup/Lista.TXT"), corpo);
     EXPECT_FALSE(drive.Esiste("Setup/lista.txt") && !std::filesystem::equivalent(drive.Host("Setup/lista.txt"),

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Opzioni.h"
+#include "support/Firmatario.h"
 #include "support/Processi.h"
 #include "support/ServerDiProva.h"
 #include "support/DriveDiProva.h"
@@ -96,6 +97,7 @@ protected:
         fs::create_directories(radice_ + "/download");
         for (int i = 0; i < 100000; ++i) dati_ += static_cast<char>('A' + i * 31 % 26);
         std::ofstream(radice_ + "/download/dati.bin", std::ios::binary) << dati_;
+        std::ofstream(radice_ + "/download/dati.bin.minisig", std::ios::binary) << noce::prova::Firma(dati_, "dati.bin");
         std::ofstream(radice_ + "/pagina.php") << "<p>ciao</p>";
         std::ofstream(cartella_ + "/segreto.txt") << "segreto";
         server_ = std::make_unique<strumenti::Processo>(

@@ -8,6 +8,7 @@
 #include "platform/mdlSystemInfo.h"
 #include "platform/win32/Unicode.h"
 #include "support/CartelleDiProva.h"
+#include "support/Firmatario.h"
 #include "support/ServerGrezzo.h"
 
 #include <windows.h>
@@ -85,7 +86,9 @@ TEST(Cartelle, TheDownloaderStoresTheFileUnderThePathAsWritten) {
         SCOPED_TRACE(relativo);
         const std::string cartella = Cartella(t, relativo);
         ASSERT_TRUE(CopyFileW(Larga(scaricatore).c_str(), Larga(cartella + "\\scaricatore.exe").c_str(), FALSE));
-        ServerGrezzo server({{"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + corpo, true}});
+        const std::string firma = Firma(corpo, "lista.txt");
+        ServerGrezzo server({{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma.size()) + "\r\n\r\n" + firma, true},
+                             {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + corpo, true}});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         // As ScaricoLista writes it: neither path in quotes.
         auto id = sistema::AvviaProgramma(cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",

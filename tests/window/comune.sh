@@ -42,7 +42,7 @@ ferma() {
 
 pulisci() {
     local rc=$?
-    for p in "$PID_INST" "$PID_SERVER" "$PID_XVFB"; do
+    for p in "$PID_INST" "$PID_SERVER" "${PID_NGINX:-}" "$PID_XVFB"; do
         [[ -n "$p" ]] && ferma "$p"
     done
     if ((rc != 0)) && [[ -f "$NOCE_DRIVE_C/$SETUP/files/logInstallazione.txt" ]]; then
@@ -161,12 +161,33 @@ drive_nuovo() {
     prepara_drive "$@"
 }
 
-# The download server over a copy of a content folder without the archive.
+# The download server over a copy of a content folder without the archive
+# and its signature.
 avvia_server_senza_archivio() {
-    local contenuto="$PROVA_TMP/contenuto"
+    local contenuto="$PROVA_TMP/senza-archivio"
+    rm -rf "$contenuto"
     cp -r "$1" "$contenuto"
-    rm "$contenuto/download/FulcroNoceFiles.zip"
+    rm "$contenuto/download/FulcroNoceFiles.zip" "$contenuto/download/FulcroNoceFiles.zip.minisig"
     avvia_server "$contenuto"
+}
+
+# An archive kept from an earlier attempt, with its signature, and altered
+# since: one byte of it changed.
+archivio_conservato_alterato() {
+    cp "$1/download/FulcroNoceFiles.zip" "$NOCE_DRIVE_C/Setup/transito.zip"
+    cp "$1/download/FulcroNoceFiles.zip.minisig" "$NOCE_DRIVE_C/Setup/transito.zip.minisig"
+    printf 'X' | dd of="$NOCE_DRIVE_C/Setup/transito.zip" bs=1 seek=100 conv=notrunc status=none
+}
+
+# Once such an archive was refused: the log says why, the archive and its
+# signature are gone, and nothing was unpacked or installed.
+archivio_rifiutato() {
+    log_record | grep -qxF "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma" ||
+        fallito "the log does not say why: $(log_record | tail -3)"
+    [[ ! -e "$NOCE_DRIVE_C/Setup/transito.zip" && ! -e "$NOCE_DRIVE_C/Setup/transito.zip.minisig" ]] ||
+        fallito "the refused archive stayed"
+    [[ "$(ls "$NOCE_DRIVE_C/Setup/files")" == logInstallazione.txt ]] || fallito "something was unpacked"
+    [[ ! -e "$NOCE_DRIVE_C/Noce" ]] || fallito "something was installed"
 }
 
 # The id of a visible window whose title matches, waiting up to N seconds.
@@ -208,6 +229,54 @@ attendi_fine() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/sul_drive.sh"
+
+# Clicks OK on the completion box ($RIQUADRO); the program must then end
+# with status 0.
+conferma_completamento() {
+    geometria "$RIQUADRO"
+    xdotool mousemove --sync $((GX + GW - 49)) $((GY + GH - 21))
+    sleep 0.1
+    xdotool click 1
+    attendi_fine 30 || fallito "the program did not end after the completion message"
+    ((ESITO == 0)) || fallito "exit status $ESITO"
+}
+
+# What a whole installation of the demo product with "Versione ESTESA"
+# leaves: the product, the registered components, the font and its value,
+# both shortcuts, the ESTESA marker; nothing but the installer in C:\Setup.
+controlla_installazione_estesa() {
+    local percorso registro componente lnk destinazione rimasti
+    while read -r percorso; do
+        [[ -f "$(sul_drive "$percorso")" ]] || fallito "missing after the installation: $percorso"
+    done <<'TABELLA'
+C:\Noce\noce.exe
+C:\Noce\leggimi.txt
+C:\Noce\Dati\esempio.dat
+C:\Noce\Dati\Archivi\clienti.dat
+C:\Noce\NoceImpostaEstesa.fulcro
+C:\Windows\System32\nocebase.dll
+C:\Windows\System32\nocegrafica.ocx
+C:\Windows\Fonts\fulcro.ttf
+C:\Users\Public\Desktop\NOCE.lnk
+C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Fulcro\NOCE.lnk
+TABELLA
+    ! sul_drive 'C:\Noce\ImpostaRidotto.max' >/dev/null || fallito "the BASIC marker was written"
+    [[ ! -s "$(sul_drive 'C:\Noce\NoceImpostaEstesa.fulcro')" ]] || fallito "the ESTESA marker is not empty"
+
+    registro=$(tr -d '\r' <"$NOCE_DRIVE_C/registry.reg")
+    for componente in nocebase.dll nocegrafica.ocx; do
+        grep -qiF "@=\"C:\\\\Windows\\\\System32\\\\$componente\"" <<<"$registro" || fallito "$componente not registered"
+    done
+    grep -qF '"Fulcro (True Type)"="fulcro.ttf"' <<<"$registro" || fallito "no registry value for the font"
+
+    for lnk in 'C:\Users\Public\Desktop\NOCE.lnk' 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Fulcro\NOCE.lnk'; do
+        destinazione=$(lnkinfo "$(sul_drive "$lnk")" | awk -F': ' '/Local path/ {print $2}')
+        [[ "${destinazione,,}" == 'c:\noce\noce.exe' ]] || fallito "$lnk points at '$destinazione'"
+    done
+
+    rimasti=$(cd "$NOCE_DRIVE_C/Setup" && ls -A)
+    [[ "$rimasti" == NoceInstallazione ]] || fallito "working files left in C:\\Setup: $(tr '\n' ' ' <<<"$rimasti")"
+}
 
 # Pointer moves and clicks in the window's client coordinates.
 punta() { xdotool mousemove "$((FX + $1))" "$((FY + $2))"; sleep "${3:-0.3}"; }
@@ -433,5 +502,149 @@ TABELLA
 
     clicca $((ESCI_X + 30)) $((ESCI_Y + 12)) 0
     attendi_fine 10 || fallito "ESCI did not end the program"
+    [[ "$(log_record)" == $'Inizio procedura\nPremuto \'Esci\'' ]] || fallito "log: $(log_record)"
+}
+
+# ---- The keyboard: shared by both views' keyboard tests ----
+
+# How many pixels of a rectangle are black: a focus mark's dots. Nothing
+# else in these places is black.
+punti_fuoco() { conta_colore "$1" "$2" "$3" "$4" "$5" 0,0,0; }
+
+# Where each stop's focus mark lies (x y w h): inside a button's frame,
+# around an option's caption (its mark left out), around the help label.
+FUOCO_INSTALLA="307 163 67 19" FUOCO_ESCI="387 163 67 19"
+FUOCO_BASIC="40 119 121 19" FUOCO_ESTESA="208 119 153 19" FUOCO_AIUTO="7 103 187 15"
+
+# The stops whose focus mark a screenshot shows, in tab order.
+segnati() {
+    local nome r visti=""
+    for nome in AIUTO BASIC ESTESA INSTALLA ESCI; do
+        r=FUOCO_$nome
+        # shellcheck disable=SC2086
+        (($(punti_fuoco "$1" ${!r}) >= 20)) && visti+=" $nome"
+    done
+    echo "${visti# }"
+}
+
+# Keys from a table on standard input (key | the stops marked after it,
+# "-" for none | the edition selected, basic or estesa, or "-" when the
+# options cannot be seen), each checked on a screenshot.
+percorri_tasti() {
+    local tasto marcati scelta shot="$PROVA_TMP/tasto.png" visto n
+    while read -r tasto marcati scelta; do
+        premi_tasto "$FIN" "$tasto"
+        sleep 0.4
+        schermata_finestra "$shot"
+        visto=$(segnati "$shot")
+        [[ "$visto" == "${marcati//-/}" ]] || fallito "after $tasto the focus mark is on '$visto', expected '$marcati'"
+        [[ $scelta == - ]] && continue
+        if [[ $scelta == estesa ]]; then n=$(punti_segno "$shot" $ESTESA_X $SEGNO_Y); else n=$(punti_segno "$shot" $BASIC_X $SEGNO_Y); fi
+        ((n >= SEGNO_PIENO)) || fallito "after $tasto \"Versione ${scelta^^}\" is not selected"
+    done
+}
+
+# A box confirmed from the keyboard: Return presses its default button.
+conferma_riquadro() { premi_tasto "$1" Return; }
+
+# Back to the installer's window after another program took the keyboard,
+# as a person does; premi_tasto gives it the keyboard here.
+torna_alla_finestra() { :; }
+
+# The help page's handler, standing in for the system's: what it was
+# given lands in a file (aiuto_aperto prints it).
+prepara_aiuto_finto() {
+    cat >"$NOCE_DRIVE_C/Setup/rundll32.exe" <<FINE
+#!/bin/sh
+printf '%s\n' "\$@" >"$PROVA_TMP/aiuto.tmp" && mv "$PROVA_TMP/aiuto.tmp" "$PROVA_TMP/aiuto"
+FINE
+    chmod +x "$NOCE_DRIVE_C/Setup/rundll32.exe"
+}
+aiuto_aperto() { tr '\0' '\n' <"$PROVA_TMP/aiuto" 2>/dev/null; }
+
+# A drive where the installer lacks administrator rights, on NT 6: the
+# notice with its help label.
+prepara_rifiutato() { drive_nuovo Administrator=no; }
+
+# A whole installation from the keyboard alone: the arrow chooses "Versione
+# ESTESA", Tab reaches INSTALLA, Return presses it. From the cycle's first
+# tick on no key does anything: not the arrow that would choose BASIC, not
+# Return, not Space. The completion box is confirmed with Return and the
+# ESTESA marker is written. No mark shows before the first key.
+installa_da_tastiera() {
+    local shot="$PROVA_TMP/tasti.png" i
+    avvia_installatore
+    schermata_finestra "$shot"
+    [[ -z "$(segnati "$shot")" ]] || fallito "a focus mark before any key: $(segnati "$shot")"
+    percorri_tasti <<'TABELLA'
+Right ESTESA estesa
+Tab INSTALLA estesa
+Tab ESCI estesa
+shift+Tab INSTALLA estesa
+shift+Tab ESTESA estesa
+Left BASIC basic
+Down ESTESA estesa
+Tab INSTALLA estesa
+TABELLA
+    schermata_finestra "$SCHERMATE/$1"
+    echo "screenshot: $SCHERMATE/$1"
+    premi_tasto "$FIN" Return
+    for ((i = 0; i < 300; i++)); do
+        log_record 2>/dev/null | grep -q "^Avvio scarico lista$" && break
+        sleep 0.1
+    done
+    log_record | grep -q "^Avvio scarico lista$" || fallito "the cycle's first tick did not come"
+    # All at once: the completion box is several ticks away.
+    premi_tasto "$FIN" Left
+    xdotool key --delay 150 Up shift+Tab Return space Tab Return Right
+    sleep 0.5
+    schermata_finestra "$shot"
+    [[ -z "$(segnati "$shot")" ]] || fallito "a focus mark after the cycle's first tick: $(segnati "$shot")"
+    vivo || fallito "a key after the cycle's first tick ended the program"
+    RIQUADRO=$(attendi_finestra '^NOCE$' 240) || fallito "no completion box"
+    sleep 0.5
+    [[ "$(log_record | grep -c "^Premuto 'Installa'$")" == 1 ]] || fallito "INSTALLA ran again: $(log_record)"
+    ! log_record | grep -q "^Premuto 'Esci'$" || fallito "ESCI ran after the cycle's first tick"
+    conferma_riquadro "$RIQUADRO"
+    attendi_fine 60 || fallito "the program did not end after the completion box"
+    sul_drive 'C:\Noce\NoceImpostaEstesa.fulcro' >/dev/null || fallito "the completion did not record ESTESA"
+    ! sul_drive 'C:\Noce\ImpostaRidotto.max' >/dev/null || fallito "the completion recorded BASIC"
+}
+
+# The refused state from the keyboard: only the help label and ESCI take
+# the focus, the arrows move nothing, Return on the label opens the help
+# page, Space on ESCI ends the program with its one log line.
+rifiutato_da_tastiera() {
+    local shot="$PROVA_TMP/tasti.png" i
+    prepara_rifiutato
+    prepara_aiuto_finto
+    avvia_installatore
+    schermata_finestra "$shot"
+    [[ -z "$(segnati "$shot")" ]] || fallito "a focus mark before any key: $(segnati "$shot")"
+    percorri_tasti <<'TABELLA'
+Tab ESCI -
+Right ESCI -
+Down ESCI -
+Tab AIUTO -
+Left AIUTO -
+shift+Tab ESCI -
+shift+Tab AIUTO -
+TABELLA
+    schermata_finestra "$SCHERMATE/$1"
+    echo "screenshot: $SCHERMATE/$1"
+    premi_tasto "$FIN" Return
+    for ((i = 0; i < 100; i++)); do
+        [[ -n "$(aiuto_aperto)" ]] && break
+        sleep 0.1
+    done
+    aiuto_aperto | grep -q '^url.dll,FileProtocolHandler$' || fallito "Return on the help label: '$(aiuto_aperto)'"
+    aiuto_aperto | grep -q '^http://.*/guida-in-linea/video/win7_installazione_amministratore.php$' ||
+        fallito "Return on the help label opened '$(aiuto_aperto)'"
+    torna_alla_finestra
+    percorri_tasti <<'TABELLA'
+Tab ESCI -
+TABELLA
+    premi_tasto "$FIN" space
+    attendi_fine 20 || fallito "Space on ESCI did not end the program"
     [[ "$(log_record)" == $'Inizio procedura\nPremuto \'Esci\'' ]] || fallito "log: $(log_record)"
 }

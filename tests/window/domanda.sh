@@ -14,6 +14,7 @@ avvia_server_senza_archivio "$NOCE_BUILD/server-content"
 while read -r tasti esito titolo; do
     drive_nuovo
     cp "$NOCE_BUILD/server-content/download/FulcroNoceFiles.zip" "$NOCE_DRIVE_C/Setup/transito.zip"
+    cp "$NOCE_BUILD/server-content/download/FulcroNoceFiles.zip.minisig" "$NOCE_DRIVE_C/Setup/transito.zip.minisig"
     avvia_installatore
     installa_e_attendi 'NOCE' 60 || fallito "$esito: no archive question"
     domanda=$RIQUADRO

@@ -97,3 +97,64 @@ attiva_finestra() {
 testi_finestra() {
     wine "$NOCE_BUILD_WIN/tests/wine-window/testi-finestra.exe" "$1" 2>/dev/null | tr -d '\r'
 }
+
+# ---- The keyboard (tests/window/comune.sh), on Windows' terms ----
+
+# A window given the keyboard by clicks on its title bar until it keeps
+# it: another program may take it while it starts and ends, and a tool
+# listening to the window's events slows each change of the focus.
+da_tastiera() {
+    local i
+    for ((i = 0; i < 10; i++)); do
+        attiva_finestra "$1"
+        sleep 0.5
+        [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]] && return 0
+    done
+    fallito "window $1 does not get the keyboard"
+}
+
+# A box gets the keyboard once it is active; while a tool listens to the
+# window's events Wine may hand it on a moment later, so Return is pressed
+# again until the box goes (the window under it is disabled meanwhile).
+conferma_riquadro() {
+    local i j
+    for ((i = 0; i < 5; i++)); do
+        da_tastiera "$1"
+        premi_tasto "$1" Return
+        for ((j = 0; j < 30; j++)); do
+            xwininfo -id "$1" >/dev/null 2>&1 || return 0
+            sleep 0.1
+        done
+    done
+    fallito "the box does not take Return"
+}
+
+# The page's handler starts maximised with the focus.
+torna_alla_finestra() { da_tastiera "$FIN"; }
+
+# A Windows program that writes its arguments where NOCE_ECO_FILE says,
+# found before the system's rundll32.exe in the installer's folder.
+prepara_aiuto_finto() {
+    local eco="$NOCE_BUILD_WIN/tests/win32/eco.exe"
+    [[ -f "$eco" ]] || fallito "no $eco: build build-win"
+    cp "$eco" "$NOCE_DRIVE_C/$SETUP/rundll32.exe"
+    export NOCE_ECO_FILE='C:\aiuto.txt'
+}
+aiuto_aperto() { tr '\0' '\n' <"$NOCE_DRIVE_C/aiuto.txt" 2>/dev/null; }
+
+# Without administrator rights on Windows 7: Wine's IsNTAdmin always finds
+# them, so an advpack.dll of the tests' own, beside the installer and
+# loaded before Wine's, says no.
+prepara_rifiutato() {
+    local advpack="$NOCE_BUILD_WIN/tests/wine-window/advpack.dll"
+    [[ -f "$advpack" ]] || fallito "no $advpack: build build-win"
+    drive_nuovo
+    cp "$advpack" "$NOCE_DRIVE_C/$SETUP/"
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;advpack=n,b"
+    versione_wine win7
+}
+
+# What a screen reader reads of the installer's window (accessibile.exe):
+# its client area, then its elements, one a line: id|role|states|name|x,y,w,h.
+ACCESSIBILE="$NOCE_BUILD_WIN/tests/wine-window/accessibile.exe"
+leggi_accessibile() { wine "$ACCESSIBILE" leggi "$TITOLO" 2>/dev/null | tr -d '\r'; }

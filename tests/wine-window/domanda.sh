@@ -14,6 +14,7 @@ avvia_server_senza_archivio "$CONTENUTO_WIN"
 while read -r tasti esito titolo; do
     drive_nuovo
     cp "$CONTENUTO_WIN/download/FulcroNoceFiles.zip" "$NOCE_DRIVE_C/Setup/transito.zip"
+    cp "$CONTENUTO_WIN/download/FulcroNoceFiles.zip.minisig" "$NOCE_DRIVE_C/Setup/transito.zip.minisig"
     avvia_installatore
     installa_e_attendi 'NOCE' 180 || fallito "$esito: no archive question"
     domanda=$RIQUADRO

@@ -2,8 +2,11 @@
 //
 // Fetches one file from the download server for the installer and reports
 // the end of the fetch in "scaricoincorso.max" beside this program: 1 when
-// the file is stored under LOCALPATH, 2 when it is not. Exit status 0 on
-// success, 1 when the fetch failed, 2 for an unusable command line.
+// the file is stored under LOCALPATH, 2 when it is not. The file is stored
+// only with the publisher's signature for its name, which is kept beside it
+// as LOCALPATH.minisig. Exit status 0 on success, 1 when the fetch failed,
+// 2 for an unusable command line.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,6 +21,7 @@
 #include "Segnali.h"
 #include "platform/PercorsiHost.h"
 #include "Trasferimento.h"
+#include "platform/firma/Verifica.h"
 
 namespace {
 
@@ -44,7 +48,28 @@ int Principale(int argc, const char* const* argv) {
     if (!richiesta) return Fallisci(marcatore, log, errore, 2);
 
     try {
-        std::string url = UrlDi(richiesta->remoto);
+        const std::string url = UrlDi(richiesta->remoto);
+        const std::string nome = richiesta->remoto.substr(richiesta->remoto.rfind('/') + 1);
+        const std::string firmaLocale = richiesta->locale + ".minisig";
+        const Impostazioni imp = LeggiImpostazioni();
+        const auto scadenza = Orologio::now() + std::chrono::seconds(imp.scadenzaS);
+
+        // The signature first, and small: a file it already refuses is
+        // never fetched. It is held here until the file has passed.
+        log.Scrivi("Scarico " + url + ".minisig in " + firmaLocale);
+        std::string testoFirma;
+        {
+            FileParziale firma(PercorsoLocale(firmaLocale), noce::firma::MassimoFirma);
+            segnali::RicordaParziale(firma.Temporaneo());
+            Esito esito = Scarica(url + ".minisig", firma, imp, scadenza, log, nullptr);
+            if (!esito.riuscito) return Fallisci(marcatore, log, "Firma di " + nome + " non scaricata: " + esito.motivo, 1);
+            firma.Leggi([&](const char* d, std::size_t n) { testoFirma.append(d, n); });
+        }
+        segnali::DimenticaParziale();
+        noce::firma::Verifica verifica(testoFirma, nome);
+        if (!verifica.Motivo().empty())
+            return Fallisci(marcatore, log, noce::firma::Descrizione(nome, verifica.Motivo()), 1);
+
         log.Scrivi("Scarico " + url + " in " + richiesta->locale);
         FileParziale file(PercorsoLocale(richiesta->locale));
         segnali::RicordaParziale(file.Temporaneo());
@@ -57,8 +82,21 @@ int Principale(int argc, const char* const* argv) {
                 marcatore.Avanzamento(p);
             }
         };
-        Esito esito = Scarica(url, file, LeggiImpostazioni(), log, avanzamento);
+        Esito esito = Scarica(url, file, imp, scadenza, log, avanzamento);
         if (!esito.riuscito) return Fallisci(marcatore, log, esito.motivo, 1);
+        // The whole file as it lies on disk, parts from every attempt
+        // together: a resumed fetch is checked as the one file it became.
+        log.Scrivi("Verifica firma di " + nome);
+        file.Leggi([&](const char* d, std::size_t n) { verifica.Aggiungi(d, n); });
+        if (std::string motivo = verifica.Esito(); !motivo.empty())
+            return Fallisci(marcatore, log, noce::firma::Descrizione(nome, motivo), 1);
+        // The signature goes in first: whatever stands under the file's
+        // name has its signature beside it.
+        {
+            FileParziale firma(PercorsoLocale(firmaLocale));
+            firma.Scrivi(testoFirma.data(), testoFirma.size());
+            firma.Consegna();
+        }
         std::uint64_t byte = file.Dimensione();
         file.Consegna();
         segnali::DimenticaParziale();

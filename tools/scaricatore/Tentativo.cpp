@@ -1,6 +1,7 @@
 #include "Tentativo.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace scaricatore {
 
@@ -8,18 +9,18 @@ namespace {
 
 bool CodiceTemporaneo(long codice) { return codice >= 500 || codice == 408 || codice == 429; }
 
+std::string TroppoGrande(std::uint64_t massimo) { return "il file supera " + std::to_string(massimo) + " byte"; }
+
 }  // namespace
 
 Tentativo::Tentativo(FileParziale& file, Conosciuto& conosciuto, const LogScarico& log,
-                     const Avanzamento& avanzamento, const Limiti& limiti, std::uint64_t richiestoDa,
-                     bool vedeUltimoChunk)
+                     const Avanzamento& avanzamento, const Limiti& limiti, std::uint64_t richiestoDa)
     : file_(file),
       conosciuto_(conosciuto),
       log_(log),
       avanzamento_(avanzamento),
       limiti_(limiti),
       richiestoDa_(richiestoDa),
-      vedeUltimoChunk_(vedeUltimoChunk),
       sorveglianza_(limiti, Orologio::now()) {}
 
 bool Tentativo::Ferma(Interruzione come, std::string motivo) {
@@ -46,15 +47,13 @@ bool Tentativo::IniziaCorpo() {
     if (!r.nonValida.empty()) return Ferma(Interruzione::Fatale, "risposta non valida: " + r.nonValida);
     decodifica_ = std::make_unique<Decodifica>(r.codifica);
     if (!decodifica_->Errore().empty()) return Ferma(Interruzione::Fatale, decodifica_->Errore());
-    // Chunks alone frame a body only where the last one can be seen; else
-    // a range or the coding's own end must say where the file stops.
-    if (r.chunked && !vedeUltimoChunk_ && r.codice != 206 && !decodifica_->Codificato())
-        return Ferma(Interruzione::Fatale, "il server manda il file a pezzi (chunked) senza dirne la lunghezza: "
-                                           "non si può sapere se è arrivato tutto");
     if (r.chunked) attesi_ = -1;
     else if (r.lunghezza >= 0) attesi_ = r.lunghezza;
     else if (r.codice == 204) attesi_ = 0;
     else return Ferma(Interruzione::RipartiDaZero, "il server non dice dove finisce il file (né lunghezza né chunked)");
+
+    if (attesi_ > 0 && static_cast<std::uint64_t>(attesi_) > file_.Massimo())
+        return Ferma(Interruzione::Fatale, TroppoGrande(file_.Massimo()));
 
     if (r.codice == 206) return Intervallo();
     if (file_.Dimensione() > 0) {
@@ -94,7 +93,10 @@ bool Tentativo::Dati(const char* dati, std::size_t n) {
         if (attesi_ >= 0 && ricevuti_ + n > static_cast<std::uint64_t>(attesi_))
             return Ferma(Interruzione::RipartiDaZero, "il server manda più byte di quelli annunciati");
         ricevuti_ += n;
-        if (!decodifica_->Aggiungi(dati, n, [&](const char* d, std::size_t k) { file_.Scrivi(d, k); }))
+        if (!decodifica_->Aggiungi(dati, n, [&](const char* d, std::size_t k) {
+                if (k > file_.Massimo() - file_.Dimensione()) throw std::runtime_error(TroppoGrande(file_.Massimo()));
+                file_.Scrivi(d, k);
+            }))
             return Ferma(Interruzione::RipartiDaZero, decodifica_->Errore());
     } catch (const std::exception& e) {
         return Ferma(Interruzione::Fatale, e.what());

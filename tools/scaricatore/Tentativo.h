@@ -28,7 +28,7 @@ struct Conosciuto {
 class Tentativo : public Ricevente {
 public:
     Tentativo(FileParziale& file, Conosciuto& conosciuto, const LogScarico& log, const Avanzamento& avanzamento,
-              const Limiti& limiti, std::uint64_t richiestoDa, bool vedeUltimoChunk);
+              const Limiti& limiti, std::uint64_t richiestoDa);
 
     void Intestazione(std::string_view riga) override;
     bool Dati(const char* dati, std::size_t n) override;
@@ -51,7 +51,6 @@ private:
     const Avanzamento& avanzamento_;
     Limiti limiti_;
     std::uint64_t richiestoDa_;
-    bool vedeUltimoChunk_;
     Sorveglianza sorveglianza_;
     Risposta risposta_;
     std::unique_ptr<Decodifica> decodifica_;

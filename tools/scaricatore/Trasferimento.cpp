@@ -18,12 +18,12 @@ milliseconds Pausa(const Impostazioni& imp, int tentativo) {
     return milliseconds(ms);
 }
 
-Limiti LimitiDi(const Impostazioni& imp) {
+Limiti LimitiDi(const Impostazioni& imp, Orologio::time_point scadenza) {
     Limiti l;
     l.stallo = std::chrono::seconds(imp.stalloS);
     l.finestra = std::chrono::seconds(imp.finestraS);
     l.byteMinimiAlSecondo = static_cast<std::uint64_t>(imp.velocitaMinima);
-    l.scadenza = Orologio::now() + std::chrono::seconds(imp.scadenzaS);
+    l.scadenza = scadenza;
     return l;
 }
 
@@ -35,10 +35,10 @@ const char* const Scaduto = "tempo massimo dello scarico superato";
 
 }  // namespace
 
-Esito Scarica(const std::string& url, FileParziale& file, const Impostazioni& imp, const LogScarico& log,
-              const Avanzamento& avanzamento) {
+Esito Scarica(const std::string& url, FileParziale& file, const Impostazioni& imp, Orologio::time_point scadenza,
+              const LogScarico& log, const Avanzamento& avanzamento) {
     auto trasporto = CreaTrasporto(log);
-    const Limiti limiti = LimitiDi(imp);
+    const Limiti limiti = LimitiDi(imp, scadenza);
     Conosciuto conosciuto;
     std::string ultimoMotivo;
     for (int n = 1; n <= imp.tentativi; ++n) {
@@ -59,8 +59,7 @@ Esito Scarica(const std::string& url, FileParziale& file, const Impostazioni& im
             log.Scrivi("Tentativo " + std::to_string(n) + ": GET " + url);
         }
 
-        Tentativo t(file, conosciuto, log, avanzamento, limiti, riprendi ? file.Dimensione() : 0,
-                    trasporto->VedeUltimoChunk());
+        Tentativo t(file, conosciuto, log, avanzamento, limiti, riprendi ? file.Dimensione() : 0);
         t.Concludi(trasporto->Esegui(g, t));
         if (t.Completo()) {
             if (avanzamento) avanzamento(file.Dimensione(), conosciuto.dimensione);

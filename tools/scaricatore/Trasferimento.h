@@ -8,6 +8,7 @@
 #include "FileParziale.h"
 #include "Impostazioni.h"
 #include "LogScarico.h"
+#include "Sorveglianza.h"
 
 namespace scaricatore {
 
@@ -27,7 +28,8 @@ using Avanzamento = std::function<void(std::uint64_t fatti, std::int64_t totale)
 // of the file the first answer announced. Only a 2xx answer is content, and
 // only a body whose framing (a length, or chunks) says it has ended is
 // whole: a body that merely stops when the connection closes is not.
-Esito Scarica(const std::string& url, FileParziale& file, const Impostazioni& imp, const LogScarico& log,
-              const Avanzamento& avanzamento);
+// Past `scadenza` the fetch has failed, whatever attempt it is in.
+Esito Scarica(const std::string& url, FileParziale& file, const Impostazioni& imp, Orologio::time_point scadenza,
+              const LogScarico& log, const Avanzamento& avanzamento);
 
 }  // namespace scaricatore

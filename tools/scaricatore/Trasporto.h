@@ -41,12 +41,11 @@ class Trasporto {
 public:
     virtual ~Trasporto() = default;
     // Empty when the transfer ended as the connection's framing says a
-    // response ends (for chunked bodies: their last chunk came), else what
-    // went wrong. A stop asked by the receiver also ends it with a text.
+    // response ends, else what went wrong. A stop asked by the receiver also
+    // ends it with a text. WinHTTP takes the chunks off a body without
+    // saying whether the last one came: there a cut chunked body looks
+    // whole, and only the signature check after the fetch tells.
     virtual std::string Esegui(const RichiestaGet& richiesta, Ricevente& ricevente) = 0;
-    // False for a transport that takes the chunks off a body without saying
-    // whether the last one came (WinHTTP: a cut looks like the end).
-    virtual bool VedeUltimoChunk() const { return true; }
     // True once a request it was told to stop went on regardless (Wine's
     // WinHTTP reads on until the server stops): no request is made beside
     // it, and the fetch ends.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace scaricatore {
 
@@ -16,13 +17,14 @@ namespace {
 
 }  // namespace
 
-FileParziale::FileParziale(std::string destinazioneHost) : destinazione_(std::move(destinazioneHost)) {
+FileParziale::FileParziale(std::string destinazioneHost, std::uint64_t massimo)
+    : destinazione_(std::move(destinazioneHost)), massimo_(massimo) {
     auto barra = destinazione_.rfind('/');
     std::string cartella = barra == std::string::npos ? "." : destinazione_.substr(0, barra);
     // A short name: the target's own may already be close to the limit.
     for (int n = 0;; ++n) {
         temporaneo_ = cartella + "/.scarico-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
-        maniglia_ = ::open(temporaneo_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        maniglia_ = ::open(temporaneo_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (maniglia_ >= 0) break;
         if (errno != EEXIST || n > 100) Errore("impossibile creare " + temporaneo_);
     }
@@ -56,6 +58,18 @@ void FileParziale::Svuota() {
     if (::ftruncate(static_cast<int>(maniglia_), 0) != 0 || ::lseek(static_cast<int>(maniglia_), 0, SEEK_SET) != 0) Errore("svuotamento di " + temporaneo_);
     dimensione_ = 0;
     avviato_ = 0;
+}
+
+void FileParziale::Leggi(const std::function<void(const char*, std::size_t)>& pezzo) const {
+    std::vector<char> buf(std::size_t{1} << 18);
+    for (std::uint64_t posizione = 0; posizione < dimensione_;) {
+        ssize_t k = ::pread(static_cast<int>(maniglia_), buf.data(), buf.size(), static_cast<off_t>(posizione));
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) Errore("lettura di " + temporaneo_);
+        if (k == 0) throw std::system_error(EIO, std::generic_category(), temporaneo_ + " è più corto del previsto");
+        pezzo(buf.data(), static_cast<std::size_t>(k));
+        posizione += static_cast<std::uint64_t>(k);
+    }
 }
 
 void FileParziale::Consegna() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/win32/ErroriWin.h"
 #include "platform/win32/FileWin.h"
@@ -24,14 +25,15 @@ HANDLE H(std::intptr_t m) { return reinterpret_cast<HANDLE>(m); }
 
 }  // namespace
 
-FileParziale::FileParziale(std::string destinazione) : destinazione_(std::move(destinazione)) {
+FileParziale::FileParziale(std::string destinazione, std::uint64_t massimo)
+    : destinazione_(std::move(destinazione)), massimo_(massimo) {
     auto barra = destinazione_.find_last_of("\\/");
     std::string cartella = barra == std::string::npos ? "." : destinazione_.substr(0, barra);
     // A short name: the target's own may already be close to the limit.
     // CREATE_NEW never opens what is there, a link included.
     for (int n = 0;; ++n) {
         temporaneo_ = cartella + "\\.scarico-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(n) + ".tmp";
-        HANDLE h = CreateFileW(Larga(temporaneo_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        HANDLE h = CreateFileW(Larga(temporaneo_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             maniglia_ = reinterpret_cast<std::intptr_t>(h);
@@ -60,6 +62,26 @@ void FileParziale::Svuota() {
     if (!SetFilePointerEx(H(maniglia_), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(H(maniglia_)))
         Errore("svuotamento di " + temporaneo_);
     dimensione_ = 0;
+}
+
+void FileParziale::Leggi(const std::function<void(const char*, std::size_t)>& pezzo) const {
+    std::vector<char> buf(std::size_t{1} << 18);
+    for (std::uint64_t posizione = 0; posizione < dimensione_;) {
+        OVERLAPPED o{};
+        o.Offset = static_cast<DWORD>(posizione);
+        o.OffsetHigh = static_cast<DWORD>(posizione >> 32);
+        DWORD letti = 0;
+        if (!ReadFile(H(maniglia_), buf.data(), static_cast<DWORD>(buf.size()), &letti, &o) &&
+            GetLastError() != ERROR_HANDLE_EOF)
+            Errore("lettura di " + temporaneo_);
+        if (letti == 0) throw std::runtime_error(temporaneo_ + " è più corto del previsto");
+        pezzo(buf.data(), letti);
+        posizione += letti;
+    }
+    // A read at an offset moves the file pointer of a synchronous handle:
+    // a write after this one must still append.
+    LARGE_INTEGER zero{};
+    if (!SetFilePointerEx(H(maniglia_), zero, nullptr, FILE_END)) Errore("lettura di " + temporaneo_);
 }
 
 void FileParziale::Consegna() {

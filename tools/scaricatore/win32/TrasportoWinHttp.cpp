@@ -206,7 +206,6 @@ public:
         return scambio->esito;
     }
 
-    bool VedeUltimoChunk() const override { return false; }
     bool Bloccato() const override { return bloccato_; }
 
 private:
