@@ -35,11 +35,11 @@ N=${3:-20000} CARTELLE=${4:-50}
 [[ "$N" =~ ^[0-9]+$ ]] && ((N >= 50 && N <= 32000)) || { echo "N must be 50 to 32000" >&2; exit 2; }
 [[ "$CARTELLE" =~ ^[0-9]+$ ]] && ((CARTELLE >= 1 && CARTELLE <= 1000 && CARTELLE <= N)) ||
     { echo "FOLDERS must be 1 to 1000, and at most N" >&2; exit 2; }
-for p in "$NOCE_BUILD/noce-server" "$NOCE_BUILD_WIN/NoceInstallazione.exe" \
+for p in "$NOCE_BUILD/noce-server" "$NOCE_BUILD/firma/demo.key" "$NOCE_BUILD_WIN/NoceInstallazione.exe" \
     "$NOCE_BUILD_WIN/server-content/download/FulcroNoceFiles.zip"; do
     [[ -e $p ]] || { echo "missing $p: build both trees first" >&2; exit 1; }
 done
-for p in curl unzip zip python3 xdotool Xvfb wine wineserver i686-w64-mingw32-g++-posix /usr/bin/time; do
+for p in curl unzip zip python3 minisign xdotool Xvfb wine wineserver i686-w64-mingw32-g++-posix /usr/bin/time; do
     command -v "$p" >/dev/null || { echo "missing $p" >&2; exit 1; }
 done
 # A template prefix of our own, removed at the end.
@@ -80,6 +80,11 @@ testo = testo.replace(b"</files>", b"".join(v + b"\r\n" for v in voci) + b"</fil
 open(lista, "wb").write(testo)
 PY
 (cd "$lavoro/prodotto" && zip -q -r "$contenuto/download/FulcroNoceFiles.zip" .)
+# Signed as the publisher would, with the demo key the Windows build shares.
+for f in lista.txt FulcroNoceFiles.zip; do
+    rm -f "$contenuto/download/$f.minisig"
+    minisign -S -s "$NOCE_BUILD/firma/demo.key" -m "$contenuto/download/$f" >/dev/null
+done
 archivio_mib=$(du -m "$contenuto/download/FulcroNoceFiles.zip" | cut -f1)
 echo "product: $N files of 16 KiB in $CARTELLE folders, archive $archivio_mib MiB; $(wine --version)"
 
