@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,10 +21,12 @@ namespace {
 
 using Osservatore = std::function<void(const std::wstring&)>;
 
-// Copies not yet flushed, and a flush of earlier ones under way.
+// Copies not yet flushed, and a flush of earlier ones under way with the
+// copies it takes.
 std::mutex guardia;
 std::vector<std::wstring> daSalvare;
 std::future<void> salvataggio;
+std::vector<std::wstring> inSalvataggio;
 Osservatore osservatore;
 
 std::wstring CartellaDi(const std::wstring& p) {
@@ -115,17 +119,38 @@ void CopiaDaSalvare(const std::wstring& percorso) {
 void AvviaSalvataggio() {
     std::lock_guard<std::mutex> l(guardia);
     if (salvataggio.valid() || daSalvare.empty()) return;
-    salvataggio = std::async(std::launch::async, Salva, std::move(daSalvare), osservatore);
+    inSalvataggio = std::move(daSalvare);
     daSalvare.clear();
+    salvataggio = std::async(std::launch::async, Salva, std::cref(inSalvataggio), osservatore);
 }
 
+// A flush that fails keeps its copies noted: every later deletion tries
+// them again and fails as well, so no source goes while its copy may still
+// be only in memory.
 void SalvaCopie() {
     std::lock_guard<std::mutex> l(guardia);
-    if (salvataggio.valid()) salvataggio.get();
+    auto rinota = [](std::vector<std::wstring>& file) {
+        daSalvare.insert(daSalvare.begin(), std::make_move_iterator(file.begin()), std::make_move_iterator(file.end()));
+        file.clear();
+    };
+    if (salvataggio.valid()) {
+        try {
+            salvataggio.get();
+        } catch (...) {
+            rinota(inSalvataggio);
+            throw;
+        }
+        inSalvataggio.clear();
+    }
     if (daSalvare.empty()) return;
     std::vector<std::wstring> file = std::move(daSalvare);
     daSalvare.clear();
-    Salva(file, osservatore);
+    try {
+        Salva(file, osservatore);
+    } catch (...) {
+        rinota(file);
+        throw;
+    }
 }
 
 void OsservaSalvataggio(std::function<void(const std::wstring&)> o) {

@@ -138,4 +138,45 @@ TEST(Copie, CopiesReachTheDiskTogetherBeforeTheFirstDeletion) {
     }
 }
 
+TEST(Copie, AFlushThatFailsHoldsBackEveryDeletionUntilItSucceeds) {
+    // A copy another program holds, sharing no writes, cannot be flushed on
+    // its own; where the volume is flushed (with the rights, outside Wine)
+    // no flush fails and every deletion goes through.
+    struct Caso {
+        const char* nome;
+        bool inSottofondo;
+    };
+    const Caso casi[] = {{"flushed by the deletion", false}, {"flushed in the background", true}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaTemporanea t;
+        ScriviByte(t.W("a.txt"), "a");
+        Salvataggi salvati(t.W("a.txt"));
+        sistema::CopiaFile(t("a.txt"), t("copia.txt"));
+        HANDLE tenuta = CreateFileW(t.W("copia.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(tenuta, INVALID_HANDLE_VALUE);
+        if (caso.inSottofondo) sistema::AvviaSalvataggioCopie();
+        bool volume = false;
+        for (int prova = 0; prova < 2; ++prova) {
+            try {
+                sistema::EliminaFile(t("a.txt"));
+                volume = true;
+                break;
+            } catch (const ErroreRuntime& e) {
+                EXPECT_EQ(e.Numero(), err::AutorizzazioneNegata) << "attempt " << prova;
+                EXPECT_TRUE(sistema::EsisteFile(t("a.txt"))) << "the source went with its copy unflushed";
+            }
+        }
+        CloseHandle(tenuta);
+        if (volume) {
+            EXPECT_EQ(salvati.Cose(), std::set<std::wstring>{VolumeDi(t.W())});
+            continue;
+        }
+        sistema::EliminaFile(t("a.txt"));
+        EXPECT_EQ(salvati.Cose(), std::set<std::wstring>{t.W("copia.txt")});
+        EXPECT_FALSE(sistema::EsisteFile(t("a.txt")));
+    }
+}
+
 }  // namespace noce::prova
