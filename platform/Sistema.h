@@ -66,7 +66,13 @@ std::string LeggiTesto(const std::string& percorso);
 // Creates or empties a file and writes the text (Open For Output + Print).
 void ScriviTesto(const std::string& percorso, const std::string& testo);
 // Appends the text, creating the file if needed (Open For Append + Print).
+// The file may stay open between calls; each record is with the system
+// when the call returns.
 void AccodaTesto(const std::string& percorso, const std::string& testo);
+// Lets that file go at once, for whoever deletes it or its folder by other
+// means: on Windows an open file keeps its folder, and under Wine a file
+// deleted while open still takes what is appended to it until it closes.
+void LasciaAccodato();
 // Reads a file's raw bytes, no conversion, piece by piece in order, until
 // the end or until `pezzo` returns false.
 void LeggiAPezzi(const std::string& percorso, const std::function<bool(const char*, std::size_t)>& pezzo);

@@ -217,6 +217,8 @@ void AccodaTesto(const std::string& p, const std::string& testo) {
     }
 }
 
+void LasciaAccodato() { ChiudiAccodato(); }
+
 void SalvaBytes(const std::string& p, const std::string& bytes) {
     std::string h = PercorsoHost(p);
     VerificaScrivibile(h);

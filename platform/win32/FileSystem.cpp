@@ -10,6 +10,7 @@
 #include "../testo/Cp1252.h"
 #include "ErroriWin.h"
 #include "FileWin.h"
+#include "SalvataggioCopie.h"
 #include "Unicode.h"
 
 namespace noce::sistema {
@@ -38,26 +39,56 @@ void VerificaGenitore(const std::wstring& p) {
     if (!ECartella(a)) throw ErroreDi(err::PercorsoNonTrovato);
 }
 
+int Confronta(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE);
+}
+
 bool PrimaMinore(const std::wstring& a, const std::wstring& b) {
-    int c = CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE);
+    int c = Confronta(a, b);
     return c != CSTR_EQUAL ? c == CSTR_LESS_THAN : a < b;
 }
 
-// Open For Output or For Append, one Print, Close. A hidden file is opened
-// as it is (CREATE_ALWAYS would refuse it) and emptied for Output.
-void ScriviTestoCon(const std::string& p, const std::string& testo, bool accoda) {
-    std::wstring w = Larga(p);
+bool StessoNome(const std::wstring& a, const std::wstring& b) { return Confronta(a, b) == CSTR_EQUAL; }
+
+// Open For Output or For Append. A hidden file is opened as it is
+// (CREATE_ALWAYS would refuse it).
+Maniglia ApriTesto(const std::wstring& w, bool accoda) {
     VerificaGenitore(w);
     Maniglia h(CreateFileW(w.c_str(), accoda ? FILE_APPEND_DATA : GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valida()) throw UltimoErrore();
-    if (!accoda && !SetEndOfFile(h.get())) throw UltimoErrore();
-    std::string byte = Utf8ACp1252(testo);
-    // One write per record: FILE_APPEND_DATA puts it whole at the end, so
-    // two writers appending to one log never split a record.
-    win32::ScriviTuttoWin(h.get(), byte.data(), byte.size());
-    h.Chiudi();
+    return h;
+}
+
+// The file last appended to stays open: the log takes four records for
+// every file an installation copies, and an open and a close are two round
+// trips to the system (to its server, under Wine). Each record still
+// reaches the system with its own write before the call returns, so an
+// installer that dies keeps every record. The handle serves while the same
+// name is asked for and its file is not being deleted; whatever this layer
+// deletes, removes or writes anew lets it go first, so that no deletion of
+// the log, or of its folder, waits for it.
+struct Accodato {
+    std::wstring percorso;
+    Maniglia h;
+};
+Accodato accodato;
+
+void ChiudiAccodato() {
+    accodato.h.Chiudi();
+    accodato.percorso.clear();
+}
+
+HANDLE ApriAccodato(const std::wstring& w) {
+    FILE_STANDARD_INFO s;
+    if (accodato.h.Valida() && accodato.percorso == w &&
+        GetFileInformationByHandleEx(accodato.h.get(), FileStandardInfo, &s, sizeof s) && !s.DeletePending)
+        return accodato.h.get();
+    ChiudiAccodato();
+    accodato.h = ApriTesto(w, true);
+    accodato.percorso = w;
+    return accodato.h.get();
 }
 
 }  // namespace
@@ -80,6 +111,8 @@ void CreaCartella(const std::string& p) {
 }
 
 void RimuoviCartella(const std::string& p) {
+    win32::SalvaCopie();
+    ChiudiAccodato();
     if (!RemoveDirectoryW(Larga(p).c_str())) {
         DWORD e = GetLastError();
         if (e == ERROR_DIR_NOT_EMPTY) throw ErroreDi(err::ErroreAccesso);
@@ -87,33 +120,44 @@ void RimuoviCartella(const std::string& p) {
     }
 }
 
+// Neither written through nor flushed: the copies reach the disk together
+// (SalvataggioCopie.h), before anything is deleted.
 void CopiaFile(const std::string& da, const std::string& a) {
     std::wstring wd = Larga(da), wa = Larga(a);
     DWORD attr = GetFileAttributesW(wd.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) throw UltimoErrore();
     if (attr & FILE_ATTRIBUTE_DIRECTORY) throw ErroreDi(err::FileNonTrovato);
     VerificaGenitore(wa);
-    if (ECartella(GetFileAttributesW(wa.c_str()))) throw ErroreDi(err::ErroreAccesso);
     Maniglia sorgente = win32::ApriInLettura(wd);
-    win32::SostituisciFileWin(wa, [&](HANDLE h) {
-        char buf[65536];
-        for (;;) {
-            DWORD letti = 0;
-            if (!ReadFile(sorgente.get(), buf, sizeof buf, &letti, nullptr)) throw UltimoErrore();
-            if (letti == 0) break;
-            win32::ScriviTuttoWin(h, buf, letti);
-        }
-    });
+    if (StessoNome(accodato.percorso, wa)) ChiudiAccodato();
+    try {
+        win32::SostituisciSenzaSalvare(wa, [&](HANDLE h) {
+            char buf[65536];
+            for (;;) {
+                DWORD letti = 0;
+                if (!ReadFile(sorgente.get(), buf, sizeof buf, &letti, nullptr)) throw UltimoErrore();
+                if (letti == 0) break;
+                win32::ScriviTuttoWin(h, buf, letti);
+            }
+        });
+    } catch (const ErroreRuntime& e) {
+        // Over a folder the runtime's copy reports an access error.
+        if (e.Numero() == err::AutorizzazioneNegata && ECartella(GetFileAttributesW(wa.c_str())))
+            throw ErroreDi(err::ErroreAccesso);
+        throw;
+    }
+    win32::CopiaDaSalvare(wa);
 }
 
-// Each copy is flushed before its rename.
-void AvviaSalvataggioCopie() {}
+void AvviaSalvataggioCopie() { win32::AvviaSalvataggio(); }
 
 void EliminaFile(const std::string& p) {
     std::wstring w = Larga(p);
     DWORD a = GetFileAttributesW(w.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) throw UltimoErrore();
     if (a & FILE_ATTRIBUTE_DIRECTORY) throw ErroreDi(err::FileNonTrovato);
+    win32::SalvaCopie();
+    ChiudiAccodato();
     if (!DeleteFileW(w.c_str())) throw UltimoErrore();
 }
 
@@ -151,17 +195,39 @@ void LeggiAPezzi(const std::string& p, const std::function<bool(const char*, std
     win32::LeggiTuttoWin(Larga(p), pezzo);
 }
 
-void ScriviTesto(const std::string& p, const std::string& testo) { ScriviTestoCon(p, testo, false); }
+// Open For Output, one Print, Close.
+void ScriviTesto(const std::string& p, const std::string& testo) {
+    ChiudiAccodato();
+    Maniglia h = ApriTesto(Larga(p), false);
+    if (!SetEndOfFile(h.get())) throw UltimoErrore();
+    std::string byte = Utf8ACp1252(testo);
+    win32::ScriviTuttoWin(h.get(), byte.data(), byte.size());
+}
 
-void AccodaTesto(const std::string& p, const std::string& testo) { ScriviTestoCon(p, testo, true); }
+void AccodaTesto(const std::string& p, const std::string& testo) {
+    HANDLE h = ApriAccodato(Larga(p));
+    std::string byte = Utf8ACp1252(testo);
+    try {
+        // One write per record: FILE_APPEND_DATA puts it whole at the end,
+        // so two writers appending to one log never split a record.
+        win32::ScriviTuttoWin(h, byte.data(), byte.size());
+    } catch (...) {
+        ChiudiAccodato();
+        throw;
+    }
+}
+
+void LasciaAccodato() { ChiudiAccodato(); }
 
 void SalvaBytes(const std::string& p, const std::string& bytes) {
+    ChiudiAccodato();
     std::wstring w = Larga(p);
     VerificaGenitore(w);
     win32::SostituisciFileWin(w, [&](HANDLE h) { win32::ScriviTuttoWin(h, bytes.data(), bytes.size()); });
 }
 
 void SalvaAPezzi(const std::string& p, const std::function<std::size_t(char*, std::size_t)>& pezzo) {
+    ChiudiAccodato();
     std::wstring w = Larga(p);
     VerificaGenitore(w);
     win32::SostituisciFileWin(w, [&](HANDLE h) {

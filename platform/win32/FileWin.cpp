@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "ErroriWin.h"
 
@@ -22,6 +23,26 @@ std::wstring NomeTemporaneo(const std::wstring& destinazione) {
     static std::atomic<unsigned> contatore{0};
     return destinazione + L".noce-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(contatore++) +
            L".tmp";
+}
+
+// Tries `rinomina` until it succeeds, for as long as a reader may hold the
+// destination; otherwise `scarta` takes the temporary file away and the
+// error is thrown. A folder of that name would refuse every attempt: it is
+// looked for only then, since under Wine a name that is not there costs a
+// read of its whole folder.
+void RinominaAlPosto(const std::wstring& destinazione, const std::function<bool()>& rinomina,
+                     const std::function<void()>& scarta) {
+    DWORD inizio = GetTickCount();
+    while (!rinomina()) {
+        DWORD e = GetLastError();
+        const bool cartella = Cartella(destinazione);
+        if (cartella || !Momentaneo(e) || GetTickCount() - inizio >= AttesaSostituzioneMs) {
+            scarta();
+            if (cartella) throw ErroreDi(err::AutorizzazioneNegata);
+            throw ErroreDaWin32(e);
+        }
+        Sleep(10);
+    }
 }
 
 void LeggiManiglia(HANDLE h, const std::function<bool(const char*, std::size_t)>& pezzo) {
@@ -85,15 +106,10 @@ void SostituisciConNome(const std::wstring& destinazione, const std::function<vo
     // Visible before it takes the name: the renamed file keeps the
     // temporary file's attributes.
     SetFileAttributesW(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DWORD inizio = GetTickCount();
-    while (!MoveFileExW(tmp.c_str(), destinazione.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD e = GetLastError();
-        if (!Momentaneo(e) || GetTickCount() - inizio >= AttesaSostituzioneMs) {
-            DeleteFileW(tmp.c_str());
-            throw ErroreDaWin32(e);
-        }
-        Sleep(10);
-    }
+    RinominaAlPosto(
+        destinazione,
+        [&] { return MoveFileExW(tmp.c_str(), destinazione.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); },
+        [&] { DeleteFileW(tmp.c_str()); });
 }
 
 void SostituisciFileWin(const std::wstring& destinazione, const std::function<void(HANDLE)>& scrivi) {
@@ -103,6 +119,36 @@ void SostituisciFileWin(const std::wstring& destinazione, const std::function<vo
         scrivi(h.get());
         if (!FlushFileBuffers(h.get())) throw UltimoErrore();
     });
+}
+
+void SostituisciSenzaSalvare(const std::wstring& destinazione, const std::function<void(HANDLE)>& scrivi) {
+    const std::wstring tmp = NomeTemporaneo(destinazione);
+    Maniglia h(CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!h.Valida()) throw UltimoErrore(true);
+    auto scarta = [&] {
+        h.Chiudi();
+        DeleteFileW(tmp.c_str());
+    };
+    try {
+        scrivi(h.get());
+        FILE_BASIC_INFO base{};
+        base.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(h.get(), FileBasicInfo, &base, sizeof base)) throw UltimoErrore();
+    } catch (...) {
+        scarta();
+        throw;
+    }
+    RinominaAlPosto(destinazione, [&] { return RinominaAperto(h.get(), destinazione) != FALSE; }, scarta);
+}
+
+bool RinominaAperto(HANDLE h, const std::wstring& nuovo) {
+    std::vector<char> b(sizeof(FILE_RENAME_INFO) + nuovo.size() * sizeof(wchar_t));
+    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(b.data());
+    r->ReplaceIfExists = TRUE;
+    r->FileNameLength = static_cast<DWORD>(nuovo.size() * sizeof(wchar_t));
+    nuovo.copy(r->FileName, nuovo.size());
+    r->FileName[nuovo.size()] = L'\0';
+    return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(b.size()));
 }
 
 std::wstring FileEseguibile() {

@@ -55,6 +55,14 @@ void SostituisciFileWin(const std::wstring& destinazione, const std::function<vo
 // The same for a writer that wants a file name (the shell's link object):
 // `crea` makes the temporary file it is given, and throws when it cannot.
 void SostituisciConNome(const std::wstring& destinazione, const std::function<void(const std::wstring&)>& crea);
+// The same without waiting for the disk (the caller sees to it), all
+// through the one handle of the temporary file: under Wine every call by
+// name is a round trip to its server and a lookup of the path.
+void SostituisciSenzaSalvare(const std::wstring& destinazione, const std::function<void(HANDLE)>& scrivi);
+
+// Renames the file open as `h` (with DELETE access) to `nuovo`, replacing
+// what is there; false, with GetLastError(), when it cannot.
+bool RinominaAperto(HANDLE h, const std::wstring& nuovo);
 
 // The running program's own file, however long its path.
 std::wstring FileEseguibile();

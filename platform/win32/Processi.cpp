@@ -24,7 +24,10 @@ std::mutex mutexProcessi;
 std::map<DWORD, HANDLE> processi;
 
 // STARTUPINFO is all zeros but its size (68) unless a window style is
-// asked for.
+// asked for. A console program awaited (the extractor) runs without a
+// console: a person would see one flash up and go with the program, too
+// fast to read, and under Wine every line written to a console costs
+// milliseconds, shown or not.
 bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMATION& pi) {
     STARTUPINFOW si;
     std::memset(&si, 0, sizeof si);
@@ -37,8 +40,9 @@ bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMAT
     std::wstring larga = win32::Larga(riga);
     std::vector<wchar_t> modificabile(larga.begin(), larga.end());
     modificabile.push_back(L'\0');
-    return CreateProcessW(nullptr, modificabile.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
-                          nullptr, &si, &pi);
+    const DWORD creazione = NORMAL_PRIORITY_CLASS | (stile ? 0 : DETACHED_PROCESS);
+    return CreateProcessW(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si,
+                          &pi);
 }
 
 // Handles of programs that have ended are let go at the next start, so the

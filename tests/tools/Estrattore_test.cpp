@@ -101,6 +101,29 @@ TEST_F(Estrattore, EntriesLeavingTheFolderAreRefusedAndTheOthersExtracted) {
     }
 }
 
+// What an -o run tells, in the order it happens: each entry it unpacks,
+// and a failing one named after the entries before it, though the lines of
+// standard output are written a batch at a time.
+TEST_F(Estrattore, EachEntryIsToldAndAFailingOneNamedInItsPlace) {
+    fs::create_directories(drive.Host("Setup/files/c.txt"));
+    ASSERT_TRUE(CreaZip(drive.Host("Setup/Transito.zip"),
+                        {{"a.txt", "a", false}, {"b.txt", "b", false}, {"c.txt", "c", false}, {"d.txt", "d", false}}));
+    const std::string tutto = drive.Host("uscita.txt");
+    strumenti::Processo p({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", NOCE_UNZIP, "-o", "C:\\Setup\\transito.zip", "-d",
+                           "C:\\Setup\\files"},
+                          {}, tutto);
+    EXPECT_EQ(p.Attendi(), 2);
+    EXPECT_EQ(noce::prova::LeggiFile(tutto),
+              "Archive:  C:\\Setup\\transito.zip\n"
+              " extracting: C:\\Setup\\files\\a.txt\n"
+              " extracting: C:\\Setup\\files\\b.txt\n"
+              " extracting: C:\\Setup\\files\\c.txt\n"
+              "unzip: c.txt: c'è una cartella con lo stesso nome\n"
+              " extracting: C:\\Setup\\files\\d.txt\n");
+    EXPECT_TRUE(fs::is_directory(drive.Host("Setup/files/c.txt")));
+    EXPECT_EQ(noce::prova::LeggiFile(drive.Host("Setup/files/d.txt")), "d");
+}
+
 TEST_F(Estrattore, ALinkInTheFolderDoesNotLeadOutside) {
     const fs::path fuori = fs::path(drive.Radice()).parent_path() / "altrove";
     fs::create_directories(fuori);

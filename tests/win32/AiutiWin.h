@@ -28,6 +28,8 @@ public:
         std::filesystem::create_directories(percorso_);
     }
     ~CartellaTemporanea() {
+        // The log the test may have written to is held open by the layer.
+        sistema::LasciaAccodato();
         std::error_code e;
         // Attributes first: a read-only or system file would stay behind.
         for (auto& f : std::filesystem::recursive_directory_iterator(percorso_, e))

@@ -106,6 +106,33 @@ TEST(File, AReaderHoldingTheFileNeitherBlocksNorSeesHalfAFile) {
     EXPECT_GT(letture, 0);
 }
 
+// The layer keeps the file last appended to open between records: each
+// record is there for a reader at once, goes where the name leads, and
+// never holds up the deletion of the file or of its folder.
+TEST(File, AppendedRecordsAreThereAtOnceAndNeverHoldUpTheirFolder) {
+    CartellaTemporanea t;
+    sistema::CreaCartella(t("files"));
+    const std::string log = t("files\\log.txt");
+    const std::wstring host = t.W("files\\log.txt");
+    sistema::AccodaTesto(log, "uno\r\n");
+    sistema::AccodaTesto(log, "due\r\n");
+    EXPECT_EQ(LeggiFile(host), "uno\r\ndue\r\n");
+    sistema::EliminaFile(log);
+    sistema::AccodaTesto(log, "tre\r\n");
+    EXPECT_EQ(LeggiFile(host), "tre\r\n") << "a deleted log is made anew";
+    sistema::ScriviTesto(log, "");
+    sistema::AccodaTesto(log, "quattro\r\n");
+    EXPECT_EQ(LeggiFile(host), "quattro\r\n") << "a log emptied takes the next record at its start";
+    sistema::EliminaFile(log);
+    EXPECT_NO_THROW(sistema::RimuoviCartella(t("files")));
+    try {
+        sistema::AccodaTesto(log, "cinque\r\n");
+        ADD_FAILURE() << "a record without its folder";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.Numero(), err::PercorsoNonTrovato);
+    }
+}
+
 TEST(File, AFailedReplacementLeavesNothingBehind) {
     CartellaTemporanea t;
     sistema::CreaCartella(t("occupato"));

@@ -94,6 +94,7 @@ TEST(Macchina, TheLogsSeparatorsAreTheUsersOwn) {
         SCOPED_TRACE(c.atteso);
         ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, c.data));
         ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, c.ora));
+        sistema::LasciaAccodato();
         DeleteFileW(t.W("logInstallazione.txt").c_str());
         ScriviLog("x");
         EXPECT_EQ(LeggiFile(t.W("logInstallazione.txt")), c.atteso);

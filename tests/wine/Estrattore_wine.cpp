@@ -105,6 +105,25 @@ TEST_F(EstrattoreWine, AnArchiveUnpacksIntoSubfoldersReplacingWhatIsThere) {
                                                               {"radice.txt", "radice"}}));
 }
 
+// What an -o run tells, in the order it happens, its lines written a batch
+// at a time: each entry, and a failing one named in its place.
+TEST_F(EstrattoreWine, EachEntryIsToldAndAFailingOneNamedInItsPlace) {
+    fs::create_directories(radice + "/files/c.txt");
+    ASSERT_TRUE(CreaZip(radice + "/a.zip",
+                        {{"a.txt", "a", false}, {"b.txt", "b", false}, {"c.txt", "c", false}, {"d.txt", "d", false}}));
+    const std::string a = Windows(radice + "/a.zip"), f = Windows(radice + "/files");
+    strumenti::Processo p({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", "/bin/bash", NOCE_ESEGUI_WINE, NOCE_UNZIP_WIN, "-o",
+                           a, "-d", f},
+                          {}, radice + "/uscita.txt");
+    EXPECT_EQ(p.Attendi(std::chrono::seconds(120)), 2);
+    std::string uscita = noce::prova::LeggiFile(radice + "/uscita.txt");
+    std::erase(uscita, '\r');
+    EXPECT_EQ(uscita, "Archive:  " + a + "\n extracting: " + f + "\\a.txt\n extracting: " + f +
+                          "\\b.txt\n extracting: " + f + "\\c.txt\nunzip: c.txt: c'è una cartella con lo stesso nome\n" +
+                          " extracting: " + f + "\\d.txt\n");
+    EXPECT_EQ(noce::prova::LeggiFile(radice + "/files/d.txt"), "d");
+}
+
 // The checks that bound what an archive writes, the names asked for, and
 // Info-ZIP's statuses.
 TEST_F(EstrattoreWine, HostileArchivesAndNamesAskedForEndWithInfoZipStatuses) {

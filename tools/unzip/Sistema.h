@@ -32,9 +32,25 @@ using Scrivi = std::function<void(const char* dati, std::size_t n)>;
 // into a new hidden file beside it, created so that nothing planted under
 // that name (a link above all) is ever written through, then renamed over
 // `finale`. When `produci` throws, the exception goes on and nothing is
-// left behind. Throws ErroreFile.
+// left behind. Throws ErroreFile; a folder at `finale` is told with
+// CartellaDiMezzo.
+inline constexpr const char* CartellaDiMezzo = "c'è una cartella con lo stesso nome";
 void CreaFile(const std::string& cartella, const std::string& finale, const DatiFile& dati,
               const std::function<void(const Scrivi&)>& produci);
+
+// Where the temporary files of an extraction into host folder `radice` are
+// made while the object lives: beside each file on POSIX; on Windows in a
+// hidden folder of `radice` made for it and removed at the end, since under
+// Wine each name not there yet costs a read of its whole folder, and the
+// folders of the files fill up as the extraction goes. Where that folder
+// cannot be made, beside each file there too.
+class Temporanei {
+public:
+    explicit Temporanei(const std::string& radice);
+    ~Temporanei();
+    Temporanei(const Temporanei&) = delete;
+    Temporanei& operator=(const Temporanei&) = delete;
+};
 
 // The host path of `nome` in host folder `cartella`.
 std::string Dentro(const std::string& cartella, const std::string& nome);

@@ -9,7 +9,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -23,6 +22,7 @@
 #include "Opzioni.h"
 #include "Sistema.h"
 #include "Sovrapposizioni.h"
+#include "Uscita.h"
 #include "platform/PercorsiHost.h"
 
 namespace {
@@ -77,7 +77,7 @@ Piano Prevedi(zip_t* z, const Opzioni& o, std::uint64_t blocco) {
         Previsto v;
         v.voce.indice = static_cast<zip_uint64_t>(k);
         if (zip_stat_index(z, v.voce.indice, 0, &v.voce.stat) != 0 || !(v.voce.stat.valid & ZIP_STAT_NAME)) {
-            std::fprintf(stderr, "unzip: voce %lld illeggibile: %s\n", static_cast<long long>(k), zip_strerror(z));
+            uscita::Errore("unzip: voce %lld illeggibile: %s\n", static_cast<long long>(k), zip_strerror(z));
             avverti(ErroreArchivio);
             continue;
         }
@@ -86,13 +86,13 @@ Piano Prevedi(zip_t* z, const Opzioni& o, std::uint64_t blocco) {
         p.trovato = true;
         v.nome = LeggiNomeVoce(nome);
         if (!v.nome.rifiuto.empty()) {
-            std::fprintf(stderr, "unzip: %s: rifiutato, %s\n", nome.c_str(), v.nome.rifiuto.c_str());
+            uscita::Errore("unzip: %s: rifiutato, %s\n", nome.c_str(), v.nome.rifiuto.c_str());
             avverti(Avvertimenti);
             continue;
         }
         if (v.nome.parti.empty()) continue;
         if (Collegamento(z, v.voce.indice, v.voce.eseguibile)) {
-            std::fprintf(stderr, "unzip: %s: saltato, è un collegamento simbolico\n", nome.c_str());
+            uscita::Errore("unzip: %s: saltato, è un collegamento simbolico\n", nome.c_str());
             avverti(Avvertimenti);
             continue;
         }
@@ -112,39 +112,44 @@ int EstraiVoce(zip_t* z, const Opzioni& o, Cartelle& cartelle, const Previsto& v
     try {
         if (n.cartella) {
             cartelle.Cartella(n.parti, n.parti.size());
-            if (o.silenzio == 0) std::printf("   creating: %s\\\n", mostrato.c_str());
+            if (o.silenzio == 0) uscita::Riga("   creating: %s\\\n", mostrato.c_str());
             return Ok;
         }
         std::string cartella = cartelle.Cartella(n.parti, n.parti.size() - 1);
         std::string nomeHost = cartelle.Nome(cartella, n.parti.back());
         std::string finale = Dentro(cartella, nomeHost);
-        Tipo presente = TipoDi(finale);
-        if (presente == Tipo::Cartella) {
-            std::fprintf(stderr, "unzip: %s: c'è una cartella con lo stesso nome\n", mostrato.c_str());
-            return ErroreArchivio;
-        }
-        if (presente != Tipo::Nessuno && o.sostituzione == Opzioni::Sostituzione::Mai) {
-            if (o.silenzio == 0) std::printf("   esistente: %s (non sostituito)\n", mostrato.c_str());
-            return Ok;
+        // With -o nothing is looked up before: a name that is not there
+        // yet costs a read of its whole folder under Wine, and a folder in
+        // the way stops the rename all the same.
+        if (o.sostituzione == Opzioni::Sostituzione::Mai) {
+            Tipo presente = TipoDi(finale);
+            if (presente == Tipo::Cartella) {
+                uscita::Errore("unzip: %s: %s\n", mostrato.c_str(), CartellaDiMezzo);
+                return ErroreArchivio;
+            }
+            if (presente != Tipo::Nessuno) {
+                if (o.silenzio == 0) uscita::Riga("   esistente: %s (non sostituito)\n", mostrato.c_str());
+                return Ok;
+            }
         }
         if (o.silenzio == 0)
-            std::printf("%s %s\n", v.voce.stat.comp_method == ZIP_CM_STORE ? " extracting:" : "  inflating:",
+            uscita::Riga("%s %s\n", v.voce.stat.comp_method == ZIP_CM_STORE ? " extracting:" : "  inflating:",
                         mostrato.c_str());
         EsitoVoce r = EstraiFile(z, v.voce, cartella, finale, buffer);
         switch (r.tipo) {
             case EsitoVoce::Tipo::Fatto: cartelle.Aggiunto(cartella, nomeHost); return Ok;
             case EsitoVoce::Tipo::Saltato:
-                std::fprintf(stderr, "unzip: %s: saltato, %s\n", nome, r.messaggio.c_str());
+                uscita::Errore("unzip: %s: saltato, %s\n", nome, r.messaggio.c_str());
                 return Avvertimenti;
             case EsitoVoce::Tipo::Errore:
-                std::fprintf(stderr, "unzip: %s: %s\n", nome, r.messaggio.c_str());
+                uscita::Errore("unzip: %s: %s\n", nome, r.messaggio.c_str());
                 return ErroreArchivio;
             case EsitoVoce::Tipo::DiscoPieno:
-                std::fprintf(stderr, "unzip: %s: %s\n", nome, r.messaggio.c_str());
+                uscita::Errore("unzip: %s: %s\n", nome, r.messaggio.c_str());
                 return DiscoPieno;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "unzip: %s: %s\n", nome, e.what());
+        uscita::Errore("unzip: %s: %s\n", nome, e.what());
     }
     return ErroreArchivio;
 }
@@ -162,10 +167,10 @@ int Sovrapposizioni(const std::string& percorso, const std::string& mostrato) {
         std::string sovrapposte = CercaSovrapposizione(s);
         esito = sovrapposte.empty() ? Ok : ArchivioOstile;
         if (!sovrapposte.empty())
-            std::fprintf(stderr, "unzip: %s: rifiutato, le voci %s condividono i dati (archivio ostile o rotto)\n",
+            uscita::Errore("unzip: %s: rifiutato, le voci %s condividono i dati (archivio ostile o rotto)\n",
                          mostrato.c_str(), sovrapposte.c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "unzip: %s: %s\n", mostrato.c_str(), e.what());
+        uscita::Errore("unzip: %s: %s\n", mostrato.c_str(), e.what());
     }
     if (s) zip_source_free(s);
     zip_error_fini(&errore);
@@ -177,7 +182,7 @@ int Sovrapposizioni(const std::string& percorso, const std::string& mostrato) {
 int Apri(const Opzioni& o, Archivio& a) {
     std::string percorso = TrovaArchivio(o.archivio);
     if (percorso.empty()) {
-        std::fprintf(stderr, "unzip: impossibile trovare o aprire %s\n", o.archivio.c_str());
+        uscita::Errore("unzip: impossibile trovare o aprire %s\n", o.archivio.c_str());
         return ArchivioNonTrovato;
     }
     zip_error_t errore;
@@ -187,7 +192,7 @@ int Apri(const Opzioni& o, Archivio& a) {
         if (!a.z) zip_source_free(s);
     }
     if (!a.z) {
-        std::fprintf(stderr, "unzip: %s: %s\n", o.archivio.c_str(), zip_error_strerror(&errore));
+        uscita::Errore("unzip: %s: %s\n", o.archivio.c_str(), zip_error_strerror(&errore));
         int codice = zip_error_code_zip(&errore);
         zip_error_fini(&errore);
         if (codice == ZIP_ER_MEMORY) return MemoriaEsaurita;
@@ -200,19 +205,20 @@ int Apri(const Opzioni& o, Archivio& a) {
 int Estrai(const Opzioni& o) {
     Archivio a;
     if (int esito = Apri(o, a); esito != Ok) return esito;
-    if (o.silenzio == 0) std::printf("Archive:  %s\n", o.archivio.c_str());
+    if (o.silenzio == 0) uscita::Riga("Archive:  %s\n", o.archivio.c_str());
 
     const std::string destinazione = noce::sistema::PercorsoHost(o.cartella);
     const auto spazio = SpazioLibero(destinazione);
     Piano piano = Prevedi(a.z, o, spazio ? spazio->blocco : 1);
     if (spazio && piano.byte > spazio->liberi) {
-        std::fprintf(stderr, "unzip: spazio insufficiente in %s: servono %llu byte, ce ne sono %llu\n",
+        uscita::Errore("unzip: spazio insufficiente in %s: servono %llu byte, ce ne sono %llu\n",
                      o.cartella.c_str(), static_cast<unsigned long long>(piano.byte),
                      static_cast<unsigned long long>(spazio->liberi));
         return DiscoPieno;
     }
 
     Cartelle cartelle(destinazione);
+    Temporanei temporanei(destinazione);
     std::vector<char> buffer(256 * 1024);
     int esito = piano.esito;
     for (const Previsto& v : piano.voci) {
@@ -221,7 +227,7 @@ int Estrai(const Opzioni& o) {
         esito = std::max(esito, r);
     }
     if (!piano.trovato && !o.nomi.empty()) {
-        std::fprintf(stderr, "unzip: nessuna voce corrisponde ai nomi dati\n");
+        uscita::Errore("unzip: nessuna voce corrisponde ai nomi dati\n");
         return std::max(esito, NessunaCorrispondenza);
     }
     return esito;
@@ -236,18 +242,19 @@ int main(int argc, char** argv) {
     std::string errore;
     auto opzioni = LeggiOpzioni(static_cast<int>(righe.size()), righe.data(), errore);
     if (!opzioni) {
-        std::fprintf(stderr, "unzip: %s\nuso: unzip.exe [-o|-n] [-q] ARCHIVIO [NOMI...] [-d CARTELLA]\n",
+        uscita::Errore("unzip: %s\nuso: unzip.exe [-o|-n] [-q] ARCHIVIO [NOMI...] [-d CARTELLA]\n",
                      errore.c_str());
         return OpzioniErrate;
     }
     interruzione::Installa();
+    uscita::Avvia();
     try {
         return Estrai(*opzioni);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "unzip: memoria esaurita\n");
+        uscita::Errore("unzip: memoria esaurita\n");
         return MemoriaEsaurita;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "unzip: %s\n", e.what());
+        uscita::Errore("unzip: %s\n", e.what());
         return ErroreGrave;
     }
 }

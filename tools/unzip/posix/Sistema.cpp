@@ -72,9 +72,18 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
     // No fsync: what lands here is an unpacked copy of an archive that is
     // still on disk, and a flush per entry would cost more than the whole
     // extraction.
-    if (::rename(t.percorso.c_str(), finale.c_str()) != 0) throw ErroreScrittura(finale);
+    if (::rename(t.percorso.c_str(), finale.c_str()) != 0) {
+        const int e = errno;
+        if (TipoDi(finale) == Tipo::Cartella) throw ErroreFile(CartellaDiMezzo, false);
+        errno = e;
+        throw ErroreScrittura(finale);
+    }
     t.consegnato = true;
 }
+
+// A name looked up on Linux costs the same in any folder.
+Temporanei::Temporanei(const std::string&) {}
+Temporanei::~Temporanei() = default;
 
 std::string Dentro(const std::string& cartella, const std::string& nome) { return cartella + "/" + nome; }
 

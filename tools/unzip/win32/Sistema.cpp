@@ -38,19 +38,11 @@ void Elimina(Maniglia& h, const std::wstring& tmp) {
     DeleteFileW(tmp.c_str());
 }
 
+// The folder Temporanei made, empty when there is none.
+std::string temporanei;
+
 // Unix seconds as Windows counts time: 100 ns since 1601.
 LONGLONG DaUnix(std::int64_t secondi) { return (secondi + 11644473600LL) * 10000000LL; }
-
-// Renames the open file over `finale`, replacing what is there.
-bool Rinomina(HANDLE h, const std::wstring& finale) {
-    std::vector<char> b(sizeof(FILE_RENAME_INFO) + finale.size() * sizeof(wchar_t));
-    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(b.data());
-    r->ReplaceIfExists = TRUE;
-    r->FileNameLength = static_cast<DWORD>(finale.size() * sizeof(wchar_t));
-    finale.copy(r->FileName, finale.size());
-    r->FileName[finale.size()] = L'\0';
-    return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(b.size()));
-}
 
 bool Cerca(const char* m, const char* n) {
     for (;; ++m, ++n) {
@@ -94,7 +86,7 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
     std::wstring tmp;
     for (;;) {
         const std::string nome = ".unzip-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(contatore++);
-        tmp = Larga(Dentro(cartella, nome));
+        tmp = Larga(Dentro(temporanei.empty() ? cartella : temporanei, nome));
         // CREATE_NEW fails on anything already there, a link included.
         h = Maniglia(CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                                  nullptr));
@@ -111,7 +103,11 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
         if (dati.data >= 0) base.LastWriteTime.QuadPart = base.LastAccessTime.QuadPart = DaUnix(dati.data);
         if (!SetFileInformationByHandle(h.get(), FileBasicInfo, &base, sizeof base)) throw noce::win32::UltimoErrore();
         DaCancellare(h.get(), false);
-        if (!Rinomina(h.get(), Larga(finale))) throw noce::win32::UltimoErrore();
+        if (!noce::win32::RinominaAperto(h.get(), Larga(finale))) {
+            const DWORD e = GetLastError();
+            if (TipoDi(finale) == Tipo::Cartella) throw ErroreFile(CartellaDiMezzo, false);
+            throw noce::win32::ErroreDaWin32(e);
+        }
     } catch (const noce::ErroreRuntime& e) {
         Elimina(h, tmp);
         throw ErroreScrittura(finale, e);
@@ -119,6 +115,22 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
         Elimina(h, tmp);
         throw;
     }
+}
+
+Temporanei::Temporanei(const std::string& radice) {
+    const std::string cartella = Dentro(radice, ".unzip-" + std::to_string(GetCurrentProcessId()));
+    // Only a folder made here and now: one already there, or a link, could
+    // lead anywhere.
+    if (CreateDirectoryW(Larga(cartella).c_str(), nullptr)) {
+        SetFileAttributesW(Larga(cartella).c_str(), FILE_ATTRIBUTE_HIDDEN);
+        temporanei = cartella;
+    }
+}
+
+Temporanei::~Temporanei() {
+    if (temporanei.empty()) return;
+    RemoveDirectoryW(Larga(temporanei).c_str());
+    temporanei.clear();
 }
 
 std::string Dentro(const std::string& cartella, const std::string& nome) { return cartella + "\\" + nome; }
