@@ -36,3 +36,27 @@ function(noce_test_program nome)
     gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 60 PROPERTIES ${proprieta})
   endif()
 endfunction()
+
+# The shell tests of a folder: every script but the one the others source
+# (CONDIVISO, without .sh) is a test PREFIX.NAME, run by bash.
+#
+#   noce_test_script(PREFIX CONDIVISO [WINE] [LABELS ...] [ENVIRONMENT ...])
+#
+# WINE registers each with noce_test_wine (its prefix, both builds); else it
+# gets the Linux build (NOCE_BUILD) and 300 s.
+function(noce_test_script prefisso condiviso)
+  cmake_parse_arguments(S "WINE" "" "LABELS;ENVIRONMENT" ${ARGN})
+  file(GLOB script CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.sh)
+  list(REMOVE_ITEM script ${CMAKE_CURRENT_SOURCE_DIR}/${condiviso}.sh)
+  foreach(s ${script})
+    get_filename_component(nome ${s} NAME_WE)
+    if(S_WINE)
+      noce_test_wine(${prefisso}.${nome} COMMAND bash ${s})
+    else()
+      set(ambiente NOCE_BUILD=${CMAKE_BINARY_DIR} ${S_ENVIRONMENT})
+      add_test(NAME ${prefisso}.${nome} COMMAND bash ${s})
+      set_tests_properties(${prefisso}.${nome} PROPERTIES ENVIRONMENT "${ambiente}" TIMEOUT 300)
+    endif()
+    set_tests_properties(${prefisso}.${nome} PROPERTIES LABELS "${S_LABELS}")
+  endforeach()
+endfunction()
