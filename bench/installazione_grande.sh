@@ -35,7 +35,7 @@ lavoro=$PROVA_TMP/bench
 contenuto=$lavoro/contenuto
 mkdir -p "$lavoro/prodotto" "$contenuto"
 cp -r "$NOCE_BUILD/server-content/." "$contenuto/"
-adesso() { date +%s.%N; }
+source "$(dirname "$0")/pavimento.sh"
 dividi() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b == 0 ? 0 : a / b) }'; }
 
 # ---- The product: the demo archive's files and N more, the list naming them.
@@ -77,20 +77,9 @@ avvia_server "$contenuto"
 # earlier run's clean-up) are left to age first, so that neither side pays
 # for them.
 base=$lavoro/base
-mkdir -p "$base/setup" "$base/prodotto"
 sync
 sleep "${BENCH_ATTESA:-65}"
-t0=$(adesso)
-for f in lista.txt unzip.exe FulcroNoceFiles.zip; do
-    curl -s -f -o "$base/setup/$f" "http://$NOCE_SERVER/download/$f"
-done
-t1=$(adesso)
-unzip -o -q "$base/setup/FulcroNoceFiles.zip" -d "$base/setup/files"
-t2=$(adesso)
-cp -r "$base/setup/files/." "$base/prodotto/"
-t3=$(adesso)
-strumenti=$(awk -v a="$t0" -v b="$t3" 'BEGIN { print b - a }')
-pavimento=$(awk -v s="$strumenti" 'BEGIN { print 16 + s }')
+misura_pavimento "$base"
 # Kept until the end: this disk may have no journal, and then ext4 skips
 # inodes freed in the last minutes when it allocates new ones, so files
 # deleted here would slow down every file the installer creates.

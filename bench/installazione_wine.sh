@@ -54,7 +54,7 @@ lavoro=$PROVA_TMP/bench
 contenuto=$lavoro/contenuto
 mkdir -p "$lavoro/prodotto" "$contenuto"
 cp -r "$NOCE_BUILD_WIN/server-content/." "$contenuto/"
-adesso() { date +%s.%N; }
+source "$(dirname "$0")/pavimento.sh"
 durata() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "nan"; else printf "%.2f", b - a }'; }
 dividi() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b == 0 ? 0 : a / b) }'; }
 
@@ -116,18 +116,7 @@ b_unzip=$(misura wine 'C:\unzip.exe' -o 'C:\Banale.zip' -d 'C:\BanaleUnzip')
 
 # ---- The floor: the same fetches, unpacking and copies by the standard tools.
 base=$lavoro/base
-mkdir -p "$base/setup" "$base/prodotto"
-t0=$(adesso)
-for f in lista.txt unzip.exe FulcroNoceFiles.zip; do
-    curl -s -f -o "$base/setup/$f" "http://$NOCE_SERVER/download/$f"
-done
-t1=$(adesso)
-unzip -o -q "$base/setup/FulcroNoceFiles.zip" -d "$base/setup/files"
-t2=$(adesso)
-cp -r "$base/setup/files/." "$base/prodotto/"
-t3=$(adesso)
-strumenti=$(awk -v a="$t0" -v b="$t3" 'BEGIN { print b - a }')
-pavimento=$(awk -v s="$strumenti" 'BEGIN { print 16 + s }')
+misura_pavimento "$base"
 sync
 
 # ---- The installer, from INSTALLA to its end.
