@@ -2,9 +2,10 @@
 # unpacking and its copies done by the standard Linux tools, plus the 16 s
 # of ticks the installer waits through on purpose. Sourced, never run.
 #
-#   misura_pavimento BASE  fetches from NOCE_SERVER into BASE/setup, unpacks,
-#                     copies into BASE/prodotto; sets t0..t3 (the phases'
-#                     edges), strumenti (the tools' time) and pavimento.
+#   misura_pavimento BASE   fetches from NOCE_SERVER into BASE/setup,
+#                           unpacks, copies into BASE/prodotto; sets t0..t3
+#                           (the phases' edges), strumenti (the tools'
+#                           time) and pavimento (the floor).
 adesso() { date +%s.%N; }
 
 misura_pavimento() {
