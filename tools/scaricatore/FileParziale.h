@@ -35,6 +35,9 @@ public:
     void Leggi(const std::function<void(const char*, std::size_t)>& pezzo) const;
     // Flushes to disk and renames over the target; throws on failure.
     void Consegna();
+    // Closes and removes the temporary file now, unless it was delivered:
+    // a failure is told only once nothing of the file is left.
+    void Scarta();
 
 private:
     std::string destinazione_, temporaneo_;
@@ -45,6 +48,7 @@ private:
     std::uint64_t dimensione_ = 0;
     std::uint64_t avviato_ = 0;  // bytes already handed to the disk for writing
     bool consegnato_ = false;
+    bool scartato_ = false;
 };
 
 }  // namespace scaricatore

@@ -62,7 +62,10 @@ int Principale(int argc, const char* const* argv) {
             FileParziale firma(PercorsoLocale(firmaLocale), noce::firma::MassimoFirma);
             segnali::RicordaParziale(firma.Temporaneo());
             Esito esito = Scarica(url + ".minisig", firma, imp, scadenza, log, nullptr);
-            if (!esito.riuscito) return Fallisci(marcatore, log, "Firma di " + nome + " non scaricata: " + esito.motivo, 1);
+            if (!esito.riuscito) {
+                firma.Scarta();
+                return Fallisci(marcatore, log, "Firma di " + nome + " non scaricata: " + esito.motivo, 1);
+            }
             firma.Leggi([&](const char* d, std::size_t n) { testoFirma.append(d, n); });
         }
         segnali::DimenticaParziale();
@@ -83,13 +86,18 @@ int Principale(int argc, const char* const* argv) {
             }
         };
         Esito esito = Scarica(url, file, imp, scadenza, log, avanzamento);
-        if (!esito.riuscito) return Fallisci(marcatore, log, esito.motivo, 1);
+        if (!esito.riuscito) {
+            file.Scarta();
+            return Fallisci(marcatore, log, esito.motivo, 1);
+        }
         // The whole file as it lies on disk, parts from every attempt
         // together: a resumed fetch is checked as the one file it became.
         log.Scrivi("Verifica firma di " + nome);
         file.Leggi([&](const char* d, std::size_t n) { verifica.Aggiungi(d, n); });
-        if (std::string motivo = verifica.Esito(); !motivo.empty())
+        if (std::string motivo = verifica.Esito(); !motivo.empty()) {
+            file.Scarta();
             return Fallisci(marcatore, log, noce::firma::Descrizione(nome, motivo), 1);
+        }
         // The signature goes in first: whatever stands under the file's
         // name has its signature beside it.
         {

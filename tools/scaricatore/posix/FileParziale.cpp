@@ -30,9 +30,13 @@ FileParziale::FileParziale(std::string destinazioneHost, std::uint64_t massimo)
     }
 }
 
-FileParziale::~FileParziale() {
+FileParziale::~FileParziale() { Scarta(); }
+
+void FileParziale::Scarta() {
     if (maniglia_ >= 0) ::close(static_cast<int>(maniglia_));
-    if (!consegnato_) ::unlink(temporaneo_.c_str());
+    maniglia_ = -1;
+    if (!consegnato_ && !scartato_) ::unlink(temporaneo_.c_str());
+    scartato_ = true;
 }
 
 void FileParziale::Scrivi(const char* dati, std::size_t n) {

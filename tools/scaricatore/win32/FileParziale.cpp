@@ -43,9 +43,13 @@ FileParziale::FileParziale(std::string destinazione, std::uint64_t massimo)
     }
 }
 
-FileParziale::~FileParziale() {
+FileParziale::~FileParziale() { Scarta(); }
+
+void FileParziale::Scarta() {
     if (H(maniglia_) != INVALID_HANDLE_VALUE) CloseHandle(H(maniglia_));
-    if (!consegnato_) DeleteFileW(Larga(temporaneo_).c_str());
+    maniglia_ = -1;
+    if (!consegnato_ && !scartato_) DeleteFileW(Larga(temporaneo_).c_str());
+    scartato_ = true;
 }
 
 void FileParziale::Scrivi(const char* dati, std::size_t n) {
