@@ -10,6 +10,7 @@
 #include "Decodifica.h"
 #include "Densita.h"
 #include "Fatale.h"
+#include "platform/win32/FileWin.h"
 #include "platform/win32/Unicode.h"
 #include "Pittura.h"
 
@@ -48,6 +49,8 @@ void RegistraClasse(WNDPROC procedura) {
 }  // namespace
 
 void FineImmediata() {
+    // A run that ends on a failure leaves no folder of its copies behind.
+    RimuoviCartelleNascoste();
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -77,6 +77,7 @@ int VistaWin32::MsgBox(const std::string& testo, Pulsanti pulsanti, Icona icona,
                               win32::Larga(titolo).c_str(), Stile(pulsanti, icona));
     if (r == 0) win32::FataleWin("MessageBoxW");
     Aggiorna();
+    pitturaLibera_ = true;
     if (pulsanti == Pulsanti::OK) return vbOK;
     return r == IDYES ? vbYes : vbNo;
 }
@@ -87,8 +88,19 @@ void VistaWin32::DoEvents() {
     // after the call is the last one taken, so a tick slower than its own
     // interval cannot keep the loop going.
     const DWORD inizio = GetTickCount();
+    // A loop that yields after each of thousands of files would spend more
+    // on repainting than on its work (under Wine each repaint is a round
+    // trip to the X server): input, ticks and sent messages are taken at
+    // every call, the repaint at most every IntervalloPitturaMs. A call
+    // after a pause, or the first after a box, repaints at once.
+    const bool dipingi = pitturaLibera_ || inizio - ultimaPittura_ >= IntervalloPitturaMs;
+    if (dipingi) {
+        ultimaPittura_ = inizio;
+        pitturaLibera_ = false;
+    }
+    const UINT quali = dipingi ? 0 : PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
     MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE | quali)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;

@@ -36,6 +36,13 @@ private:
 
     std::unique_ptr<ComportamentoFinestra> comportamento_;
     std::unique_ptr<win32::FinestraPrincipale> finestra_;
+    // When DoEvents last let the window repaint; free after a box.
+    unsigned long ultimaPittura_ = 0;
+    bool pitturaLibera_ = true;
 };
+
+// The shortest time between two repaints DoEvents lets through: 20 a
+// second, plenty for a caption that names the file being copied.
+inline constexpr unsigned long IntervalloPitturaMs = 50;
 
 }  // namespace noce

@@ -111,6 +111,7 @@ void CreaCartella(const std::string& p) {
 }
 
 void RimuoviCartella(const std::string& p) {
+    win32::RimuoviCartelleNascoste();
     win32::SalvaCopie();
     ChiudiAccodato();
     if (!RemoveDirectoryW(Larga(p).c_str())) {
@@ -132,6 +133,8 @@ void CopiaFile(const std::string& da, const std::string& a) {
     if (StessoNome(accodato.percorso, wa)) ChiudiAccodato();
     try {
         win32::SostituisciSenzaSalvare(wa, [&](HANDLE h) {
+            const LARGE_INTEGER inizio{};
+            if (!SetFilePointerEx(sorgente.get(), inizio, nullptr, FILE_BEGIN)) throw UltimoErrore();
             char buf[65536];
             for (;;) {
                 DWORD letti = 0;
@@ -149,13 +152,17 @@ void CopiaFile(const std::string& da, const std::string& a) {
     win32::CopiaDaSalvare(wa);
 }
 
-void AvviaSalvataggioCopie() { win32::AvviaSalvataggio(); }
+void AvviaSalvataggioCopie() {
+    win32::RimuoviCartelleNascoste();
+    win32::AvviaSalvataggio();
+}
 
 void EliminaFile(const std::string& p) {
     std::wstring w = Larga(p);
     DWORD a = GetFileAttributesW(w.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) throw UltimoErrore();
     if (a & FILE_ATTRIBUTE_DIRECTORY) throw ErroreDi(err::FileNonTrovato);
+    win32::RimuoviCartelleNascoste();
     win32::SalvaCopie();
     ChiudiAccodato();
     if (!DeleteFileW(w.c_str())) throw UltimoErrore();

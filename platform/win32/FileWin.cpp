@@ -1,6 +1,7 @@
 #include "FileWin.h"
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,50 @@ void RinominaAlPosto(const std::wstring& destinazione, const std::function<bool(
         }
         Sleep(10);
     }
+}
+
+std::wstring CartellaDi(const std::wstring& p) {
+    const auto barra = p.find_last_of(L"\\/");
+    return barra == std::wstring::npos ? L"." : p.substr(0, barra);
+}
+
+// The hidden folders of this process where copies are written before they
+// are renamed into place, by the folder that holds them (the parent of the
+// copies' folders); empty where none could be made. Used from one thread.
+std::map<std::wstring, std::wstring> nascoste;
+unsigned contatoreNascosti = 0;
+
+// Under Wine each name not there yet costs a read of its whole folder: a
+// temporary file beside its destination costs two such reads of a folder
+// that fills as the copies go (its creation and the rename away from it),
+// in a folder of its own almost none. That folder is made beside the
+// destination's folder rather than in a folder for temporary files, so
+// that a copy takes the permissions a file made in the product's folders
+// takes. Where it cannot be made (no parent, no rights), beside.
+std::wstring CartellaNascostaPer(const std::wstring& cartella) {
+    const std::wstring genitore = CartellaDi(cartella);
+    if (genitore == L"." || genitore.empty() || genitore.back() == L':') return {};
+    auto trovata = nascoste.find(genitore);
+    if (trovata != nascoste.end()) return trovata->second;
+    std::wstring nascosta = genitore + L"\\.noce-" + std::to_wstring(GetCurrentProcessId());
+    // Only a folder made here and now: one already there, or a link, could
+    // lead anywhere.
+    if (CreateDirectoryW(nascosta.c_str(), nullptr))
+        SetFileAttributesW(nascosta.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    else
+        nascosta.clear();
+    return nascoste.emplace(genitore, nascosta).first->second;
+}
+
+// The copies into `cartella` go beside from now on; its hidden folder
+// goes, if nothing else uses it.
+std::wstring RinunciaNascosta(const std::wstring& cartella) {
+    auto trovata = nascoste.find(CartellaDi(cartella));
+    if (trovata != nascoste.end() && !trovata->second.empty()) {
+        RemoveDirectoryW(trovata->second.c_str());
+        trovata->second.clear();
+    }
+    return {};
 }
 
 void LeggiManiglia(HANDLE h, const std::function<bool(const char*, std::size_t)>& pezzo) {
@@ -122,23 +167,54 @@ void SostituisciFileWin(const std::wstring& destinazione, const std::function<vo
 }
 
 void SostituisciSenzaSalvare(const std::wstring& destinazione, const std::function<void(HANDLE)>& scrivi) {
-    const std::wstring tmp = NomeTemporaneo(destinazione);
-    Maniglia h(CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-    if (!h.Valida()) throw UltimoErrore(true);
-    auto scarta = [&] {
-        h.Chiudi();
-        DeleteFileW(tmp.c_str());
-    };
-    try {
-        scrivi(h.get());
-        FILE_BASIC_INFO base{};
-        base.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (!SetFileInformationByHandle(h.get(), FileBasicInfo, &base, sizeof base)) throw UltimoErrore();
-    } catch (...) {
-        scarta();
-        throw;
+    const std::wstring cartella = CartellaDi(destinazione);
+    std::wstring nascosta = CartellaNascostaPer(cartella);
+    for (;;) {
+        const std::wstring tmp = nascosta.empty() ? NomeTemporaneo(destinazione)
+                                                  : nascosta + L"\\" + std::to_wstring(contatoreNascosti++) + L".tmp";
+        Maniglia h(
+            CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (!h.Valida()) {
+            const DWORD e = GetLastError();
+            // Gone or taken over since it was made: beside, as where none could be made.
+            if (!nascosta.empty()) {
+                nascosta = RinunciaNascosta(cartella);
+                continue;
+            }
+            throw ErroreDaWin32(e, true);
+        }
+        auto scarta = [&] {
+            h.Chiudi();
+            DeleteFileW(tmp.c_str());
+        };
+        try {
+            scrivi(h.get());
+            FILE_BASIC_INFO base{};
+            base.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+            if (!SetFileInformationByHandle(h.get(), FileBasicInfo, &base, sizeof base)) throw UltimoErrore();
+        } catch (...) {
+            scarta();
+            throw;
+        }
+        // A folder mounted on the way lies on another volume, where no
+        // rename reaches: that copy is written again, beside.
+        if (!nascosta.empty()) {
+            if (RinominaAperto(h.get(), destinazione)) return;
+            if (GetLastError() == ERROR_NOT_SAME_DEVICE) {
+                scarta();
+                nascosta = RinunciaNascosta(cartella);
+                continue;
+            }
+        }
+        RinominaAlPosto(destinazione, [&] { return RinominaAperto(h.get(), destinazione) != FALSE; }, scarta);
+        return;
     }
-    RinominaAlPosto(destinazione, [&] { return RinominaAperto(h.get(), destinazione) != FALSE; }, scarta);
+}
+
+void RimuoviCartelleNascoste() {
+    for (const auto& [genitore, nascosta] : nascoste)
+        if (!nascosta.empty()) RemoveDirectoryW(nascosta.c_str());
+    nascoste.clear();
 }
 
 bool RinominaAperto(HANDLE h, const std::wstring& nuovo) {

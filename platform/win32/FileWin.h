@@ -57,8 +57,15 @@ void SostituisciFileWin(const std::wstring& destinazione, const std::function<vo
 void SostituisciConNome(const std::wstring& destinazione, const std::function<void(const std::wstring&)>& crea);
 // The same without waiting for the disk (the caller sees to it), all
 // through the one handle of the temporary file: under Wine every call by
-// name is a round trip to its server and a lookup of the path.
+// name is a round trip to its server and a lookup of the path. The
+// temporary file is made in a hidden folder of this process beside the
+// destination's folder, where one can be made; `scrivi` writes the whole
+// content each time it is called, as it is called again when that folder
+// turns out to lie on another volume.
 void SostituisciSenzaSalvare(const std::wstring& destinazione, const std::function<void(HANDLE)>& scrivi);
+// Removes the hidden folders of SostituisciSenzaSalvare, empty between two
+// copies; the next copy makes them again.
+void RimuoviCartelleNascoste();
 
 // Renames the file open as `h` (with DELETE access) to `nuovo`, replacing
 // what is there; false, with GetLastError(), when it cannot.

@@ -3,6 +3,7 @@
 // as bytes, environment variables set for one test, and programs run with
 // their output caught.
 #include "platform/Sistema.h"
+#include "platform/win32/FileWin.h"
 #include "support/FileDiProva.h"
 
 #include <windows.h>
@@ -28,8 +29,10 @@ public:
         std::filesystem::create_directories(percorso_);
     }
     ~CartellaTemporanea() {
-        // The log the test may have written to is held open by the layer.
+        // The log the test may have written to is held open by the layer;
+        // the copies' hidden folder may be in the folder above.
         sistema::LasciaAccodato();
+        win32::RimuoviCartelleNascoste();
         std::error_code e;
         // Attributes first: a read-only or system file would stay behind.
         for (auto& f : std::filesystem::recursive_directory_iterator(percorso_, e))

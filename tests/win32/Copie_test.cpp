@@ -5,11 +5,13 @@
 
 #include "AiutiWin.h"
 #include "platform/Sistema.h"
+#include "platform/win32/FileWin.h"
 #include "platform/win32/SalvataggioCopie.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -60,7 +62,92 @@ std::wstring VolumeDi(const std::wstring& cartella) {
     return L"\\\\.\\" + std::wstring(radice).substr(0, 2);
 }
 
+// Every name in a folder, hidden ones included.
+std::set<std::wstring> Voci(const std::wstring& cartella) {
+    std::set<std::wstring> voci;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((cartella + L"\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return voci;
+    do {
+        const std::wstring n = d.cFileName;
+        if (n != L"." && n != L"..") voci.insert(n);
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+    return voci;
+}
+
 }  // namespace
+
+TEST(Copie, WrittenInAHiddenFolderOfTheirOwnBesideTheDestinationsFolder) {
+    // Under Wine each new name in a folder costs a read of all of it: the
+    // copy is written where few names are, and only its rename meets the
+    // destination's folder. Where that hidden folder cannot serve, beside.
+    const std::wstring nascosta = L".noce-" + std::to_wstring(GetCurrentProcessId());
+    struct Caso {
+        const char* nome;
+        std::function<void(const CartellaTemporanea&)> prepara;
+        bool inDisparte;
+    };
+    const Caso casi[] = {
+        {"the hidden folder made for it", [](const CartellaTemporanea&) {}, true},
+        {"its name taken by a file", [&](const CartellaTemporanea& t) { ScriviByte(t.W() + L"\\" + nascosta, "x"); },
+         false},
+        {"the hidden folder removed since the last copy",
+         [&](const CartellaTemporanea& t) {
+             ScriviByte(t.W("a.txt"), "a");
+             sistema::CopiaFile(t("a.txt"), t("dentro\\prima.txt"));
+             ASSERT_TRUE(RemoveDirectoryW((t.W() + L"\\" + nascosta).c_str()));
+         },
+         false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaTemporanea t;
+        sistema::CreaCartella(t("dentro"));
+        caso.prepara(t);
+        const std::set<std::wstring> dentroPrima = Voci(t.W("dentro")), fuoriPrima = Voci(t.W());
+        std::set<std::wstring> dentroDurante, fuoriDurante;
+        win32::SostituisciSenzaSalvare(t.W("dentro\\copia.txt"), [&](HANDLE h) {
+            win32::ScriviTuttoWin(h, "copia", 5);
+            dentroDurante = Voci(t.W("dentro"));
+            fuoriDurante = Voci(t.W());
+        });
+        EXPECT_EQ(LeggiFile(t.W("dentro\\copia.txt")), "copia");
+        if (caso.inDisparte) {
+            EXPECT_EQ(dentroDurante, dentroPrima) << "a temporary file in the destination's folder";
+            std::set<std::wstring> attese = fuoriPrima;
+            attese.insert(nascosta);
+            EXPECT_EQ(fuoriDurante, attese);
+            EXPECT_EQ(Voci(t.W() + L"\\" + nascosta), std::set<std::wstring>{}) << "a temporary file left behind";
+        } else {
+            EXPECT_EQ(dentroDurante.size(), dentroPrima.size() + 1) << "not beside its destination";
+        }
+        // The copies done, their folders go with them.
+        sistema::AvviaSalvataggioCopie();
+        EXPECT_EQ(Voci(t.W()), fuoriPrima);
+        std::set<std::wstring> dentroDopo = dentroPrima;
+        dentroDopo.insert(L"copia.txt");
+        EXPECT_EQ(Voci(t.W("dentro")), dentroDopo);
+        sistema::EliminaFile(t("dentro\\copia.txt"));
+    }
+}
+
+TEST(Copie, ACopyThatFailsLeavesNothingInItsHiddenFolderNorUnderItsName) {
+    CartellaTemporanea t;
+    sistema::CreaCartella(t("dentro"));
+    const std::wstring nascosta = t.W() + L"\\.noce-" + std::to_wstring(GetCurrentProcessId());
+    struct Rotto {};
+    EXPECT_THROW(win32::SostituisciSenzaSalvare(t.W("dentro\\copia.txt"),
+                                                [&](HANDLE h) {
+                                                    win32::ScriviTuttoWin(h, "meta", 4);
+                                                    throw Rotto{};
+                                                }),
+                 Rotto);
+    EXPECT_EQ(Voci(t.W("dentro")), std::set<std::wstring>{});
+    EXPECT_EQ(Voci(nascosta), std::set<std::wstring>{});
+    sistema::AvviaSalvataggioCopie();
+    EXPECT_EQ(Voci(t.W()), std::set<std::wstring>{L"dentro"});
+}
 
 TEST(Copie, ACopysNameShowsTheOldFileOrTheWholeNewOneNeverAPart) {
     CartellaTemporanea t;

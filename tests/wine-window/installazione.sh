@@ -6,8 +6,8 @@
 # Return. Then the prefix holds the archive's files byte for byte, both
 # components registered by regsvr32 (their CLSID keys), the font in the
 # fonts folder with its registry value, both shortcuts pointing at
-# C:\noce\noce.exe, the ESTESA marker; the installer's folder holds the
-# installer alone.
+# C:\noce\noce.exe, the ESTESA marker, no temporary copy anywhere; the
+# installer's folder holds the installer alone.
 SETUP="users/Public/Scaricati  L’archivio di Дмитрий"
 source "$(dirname "$0")/comune.sh"
 richiede_contenuto_win
@@ -61,6 +61,11 @@ for lnk in 'C:\users\Public\Desktop\NOCE.lnk' 'C:\ProgramData\Microsoft\Windows\
     destinazione=$(lnkinfo "$host" | awk -F': ' '/Local path/ {print $2}')
     [[ "${destinazione,,}" == 'c:\noce\noce.exe' ]] || fallito "$lnk points at '$destinazione'"
 done
+
+# The copies were written in hidden folders of their own beside the
+# product's folders, and took them away.
+nascosti=$(cd "$NOCE_DRIVE_C" && find Noce windows -maxdepth 2 -name '.noce-*')
+[[ -z "$nascosti" ]] || fallito "temporary copies left: $(tr '\n' ' ' <<<"$nascosti")"
 
 rimasti=$(cd "$NOCE_DRIVE_C/$SETUP" && ls -A)
 [[ "$rimasti" == NoceInstallazione.exe ]] || fallito "working files left in $SETUP: $(tr '\n' ' ' <<<"$rimasti")"
