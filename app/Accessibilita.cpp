@@ -23,16 +23,11 @@ std::string Nome(const std::string& caption) {
 Accessibilita::Accessibilita(frmPrincipale& f, const Geometria& geometria, const Fuoco& fuoco)
     : geometria_(geometria),
       fuoco_(fuoco),
-      voci_{{&f.lblInformazioni, Ruolo::Avviso, nullptr},
-            {&f.lblCliccaQui, Ruolo::Collegamento, nullptr},
-            {&f.lblScritta[0], Ruolo::Testo, nullptr},
-            {&f.lblScritta[1], Ruolo::Testo, nullptr},
-            {&f.lblScritta[2], Ruolo::Testo, nullptr},
-            {&f.optVersione[0], Ruolo::Opzione, nullptr},
-            {&f.optVersione[1], Ruolo::Opzione, nullptr},
-            {&f.lblSO, Ruolo::Testo, nullptr},
-            {&f.ImgTasto[0], Ruolo::Pulsante, "Installa"},
-            {&f.ImgTasto[1], Ruolo::Pulsante, "Esci"}},
+      voci_{{&f.lblInformazioni, Ruolo::Avviso, nullptr},  {&f.lblCliccaQui, Ruolo::Collegamento, nullptr},
+            {&f.lblScritta[0], Ruolo::Testo, nullptr},     {&f.lblScritta[1], Ruolo::Testo, nullptr},
+            {&f.lblScritta[2], Ruolo::Testo, nullptr},     {&f.optVersione[0], Ruolo::Opzione, nullptr},
+            {&f.optVersione[1], Ruolo::Opzione, nullptr},  {&f.lblSO, Ruolo::Testo, nullptr},
+            {&f.ImgTasto[0], Ruolo::Pulsante, "Installa"}, {&f.ImgTasto[1], Ruolo::Pulsante, "Esci"}},
       visti_(Elementi()) {}
 
 Elemento Accessibilita::Descrivi(const Voce& v, const Controllo* fuoco) const {
@@ -63,7 +58,8 @@ std::vector<Annuncio> Accessibilita::Confronta() {
     for (std::size_t i = 0; i < ora.size(); ++i) {
         const Elemento &prima = visti_[i], &dopo = ora[i];
         const int n = static_cast<int>(i);
-        if (prima.visibile != dopo.visibile) annunci.push_back({n, dopo.visibile ? Cambio::Mostrato : Cambio::Nascosto});
+        if (prima.visibile != dopo.visibile)
+            annunci.push_back({n, dopo.visibile ? Cambio::Mostrato : Cambio::Nascosto});
         if (dopo.fuoco && !prima.fuoco) fuoco.push_back({n, Cambio::Fuoco});
         // What cannot be seen is read as it is once it shows.
         if (!prima.visibile || !dopo.visibile) continue;

@@ -25,7 +25,7 @@ inline constexpr Colore ColoreSistemaFinestra{255, 255, 255};
 inline constexpr Colore ColoreSistemaTesto{0, 0, 0};
 
 struct Carattere {
-    std::string Name;  // the face the design names ("MS Sans Serif")
+    std::string Name;    // the face the design names ("MS Sans Serif")
     double Size = 8.25;  // points
     bool Bold = false;
     bool Underline = false;

@@ -81,7 +81,9 @@ Chiamata Fuoco::Premi(Tasto tasto) {
         return {};
     }
     case Tasto::Spazio:
-    case Tasto::Invio: scelta_ = corrente; return AlClic(form_, attuale);
+    case Tasto::Invio:
+        scelta_ = corrente;
+        return AlClic(form_, attuale);
     }
     return {};
 }

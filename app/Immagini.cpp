@@ -5,8 +5,8 @@
 namespace noce::immagini {
 
 namespace dati {
-#define NOCE_IMMAGINE(id)                 \
-    extern const unsigned char id[];      \
+#define NOCE_IMMAGINE(id)            \
+    extern const unsigned char id[]; \
     extern const std::size_t id##_dimensione;
 NOCE_IMMAGINE(icona16_png)
 NOCE_IMMAGINE(icona32_png)
@@ -23,10 +23,10 @@ namespace {
 using F = Immagine::Formato;
 }
 
-#define NOCE_DEFINISCI(funzione, id, w, h, formato)                                        \
-    const Immagine& funzione() {                                                           \
-        static const Immagine i{#id, w, h, formato, dati::id, dati::id##_dimensione};      \
-        return i;                                                                          \
+#define NOCE_DEFINISCI(funzione, id, w, h, formato)                                   \
+    const Immagine& funzione() {                                                      \
+        static const Immagine i{#id, w, h, formato, dati::id, dati::id##_dimensione}; \
+        return i;                                                                     \
     }
 
 NOCE_DEFINISCI(Icona16, icona16_png, 16, 16, F::PNG)

@@ -16,14 +16,14 @@ struct Immagine {
 };
 
 namespace immagini {
-const Immagine& Icona16();             // the window icon, small
-const Immagine& Icona32();             // the window icon, large
-const Immagine& Mano();                // the hand pointer of the help link
-const Immagine& TastoInstalla();       // PicImmTasto(0)
-const Immagine& TastoInstallaAcceso(); // PicImmTasto(1)
-const Immagine& TastoEsci();           // PicImmTasto(2)
-const Immagine& TastoEsciAcceso();     // PicImmTasto(3)
-const Immagine& Striscia();            // picInterno, the marquee strip (JPEG)
+const Immagine& Icona16();              // the window icon, small
+const Immagine& Icona32();              // the window icon, large
+const Immagine& Mano();                 // the hand pointer of the help link
+const Immagine& TastoInstalla();        // PicImmTasto(0)
+const Immagine& TastoInstallaAcceso();  // PicImmTasto(1)
+const Immagine& TastoEsci();            // PicImmTasto(2)
+const Immagine& TastoEsciAcceso();      // PicImmTasto(3)
+const Immagine& Striscia();             // picInterno, the marquee strip (JPEG)
 }  // namespace immagini
 
 }  // namespace noce

@@ -39,15 +39,32 @@ void Esegui(frmPrincipale& f, const Chiamata& ch, const std::vector<Controllo*>&
     if (ch.gestore == Gestore::Nessuno) return;
     f.Evento([&] {
         switch (ch.gestore) {
-        case Gestore::Nessuno: break;
-        case Gestore::Form_MouseMove: f.Form_MouseMove(); break;
-        case Gestore::ImgTasto_MouseMove: f.ImgTasto_MouseMove(ch.Index); break;
-        case Gestore::lblInformazioni_MouseMove: f.lblInformazioni_MouseMove(); break;
-        case Gestore::picInformazioni_MouseMove: f.picInformazioni_MouseMove(); break;
-        case Gestore::picVersione_MouseMove: f.picVersione_MouseMove(); break;
-        case Gestore::lblCliccaQui_MouseMove: f.lblCliccaQui_MouseMove(); break;
-        case Gestore::ImgTasto_Click: f.ImgTasto_Click(ch.Index); break;
-        case Gestore::lblCliccaQui_Click: f.lblCliccaQui_Click(); break;
+        case Gestore::Nessuno:
+            break;
+        case Gestore::Form_MouseMove:
+            f.Form_MouseMove();
+            break;
+        case Gestore::ImgTasto_MouseMove:
+            f.ImgTasto_MouseMove(ch.Index);
+            break;
+        case Gestore::lblInformazioni_MouseMove:
+            f.lblInformazioni_MouseMove();
+            break;
+        case Gestore::picInformazioni_MouseMove:
+            f.picInformazioni_MouseMove();
+            break;
+        case Gestore::picVersione_MouseMove:
+            f.picVersione_MouseMove();
+            break;
+        case Gestore::lblCliccaQui_MouseMove:
+            f.lblCliccaQui_MouseMove();
+            break;
+        case Gestore::ImgTasto_Click:
+            f.ImgTasto_Click(ch.Index);
+            break;
+        case Gestore::lblCliccaQui_Click:
+            f.lblCliccaQui_Click();
+            break;
         case Gestore::SceltaOpzione:
             for (Controllo* o : controlli)
                 if (o->Tipo == TipoControllo::Opzione && o->Container == ch.opzione->Container)

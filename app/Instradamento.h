@@ -26,7 +26,7 @@ enum class Gestore {
 
 struct Chiamata {
     Gestore gestore = Gestore::Nessuno;
-    std::int16_t Index = 0;       // for a control array
+    std::int16_t Index = 0;        // for a control array
     Controllo* opzione = nullptr;  // SceltaOpzione: the button clicked
     bool operator==(const Chiamata&) const = default;
 };

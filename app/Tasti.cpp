@@ -1,7 +1,7 @@
 // The two image buttons, their hover faces and the help link.
+#include "HostServer.h"
 #include "frmPrincipale.h"
 #include "platform/mdlLogInstallazione.h"
-#include "HostServer.h"
 
 namespace noce {
 
@@ -10,10 +10,9 @@ namespace {
 // Leftovers of an earlier attempt, removed by INSTALLA in this order, each
 // fetched file with its signature. "\transito.zip" and its signature are
 // not among them: the archive question meets them.
-constexpr const char* Residui[] = {"\\logscarico.txt",
-                                   "\\lista.txt",       "\\lista.txt.minisig",
-                                   "\\scaricatore.exe", "\\scaricatore.exe.minisig",
-                                   "\\unzip.exe",       "\\unzip.exe.minisig"};
+constexpr const char* Residui[] = {
+    "\\logscarico.txt",          "\\lista.txt", "\\lista.txt.minisig", "\\scaricatore.exe",
+    "\\scaricatore.exe.minisig", "\\unzip.exe", "\\unzip.exe.minisig"};
 
 constexpr const char* PaginaAiuto = "/guida-in-linea/video/win7_installazione_amministratore.php";
 

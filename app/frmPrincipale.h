@@ -12,8 +12,8 @@
 #include "Controlli.h"
 #include "InCorso.h"
 #include "Interfaccia.h"
-#include "platform/http/RichiestaHttp.h"
 #include "platform/Sistema.h"
+#include "platform/http/RichiestaHttp.h"
 
 namespace noce {
 
@@ -43,7 +43,7 @@ public:
 
     // ---- The window and its controls, in layering order (front first) ----
     std::string Caption = "NOCE installazione";
-    double Width = 0, Height = 0;  // outer size in twips, frame included
+    double Width = 0, Height = 0;                  // outer size in twips, frame included
     double ScaleWidth = 6945, ScaleHeight = 3360;  // client area in twips
     Colore BackColor = SfondoFinestra;
 

@@ -65,7 +65,8 @@ int Scarica(const wchar_t* host, const wchar_t* porta, const wchar_t* percorso, 
 int Crea(const std::wstring& cartella, unsigned n, unsigned cartelle, unsigned byte) {
     CreateDirectoryW(cartella.c_str(), nullptr);
     for (unsigned c = 0; c < cartelle; ++c)
-        if (!CreateDirectoryW((cartella + L"\\" + Nome(L"Parte%03u", c)).c_str(), nullptr)) Fallito(L"cartella", cartella);
+        if (!CreateDirectoryW((cartella + L"\\" + Nome(L"Parte%03u", c)).c_str(), nullptr))
+            Fallito(L"cartella", cartella);
     std::vector<char> dati(byte);
     for (unsigned i = 0; i < byte; ++i) dati[i] = static_cast<char>(i * 2654435761u >> 24);
     for (unsigned i = 0; i < n; ++i) {

@@ -114,7 +114,8 @@ void frmPrincipale::TimerCiclo_Timer() {
         if (conservati_.archivio &&
             !conservato("transito.zip", "FulcroNoceFiles.zip", "Errore nello scarico dell'archivio."))
             break;
-        const std::string riga = "\"" + cartella + "\\unzip\" -o \"" + cartella + "\\transito.zip\" -d \"" + DirFiles + "\"";
+        const std::string riga =
+            "\"" + cartella + "\\unzip\" -o \"" + cartella + "\\transito.zip\" -d \"" + DirFiles + "\"";
         ScriviLog(riga);
         EseguiAttendi(riga);
         FaseCiclo = fase::Installa;
@@ -129,7 +130,8 @@ void frmPrincipale::TimerCiclo_Timer() {
         TimerCiclo.Enabled = false;
         break;
 
-    default: break;
+    default:
+        break;
     }
 }
 

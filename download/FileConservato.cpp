@@ -15,8 +15,7 @@ std::string Scarta(const std::string& percorso, const std::string& nome, const s
     for (const std::string& p : {percorso, percorso + ".minisig"}) {
         try {
             if (sistema::EsisteFile(p)) sistema::EliminaFile(p);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     return firma::Descrizione(nome, motivo);
 }

@@ -24,9 +24,9 @@ void frmPrincipale::ScaricoLista() {
             }
         }
         ScriviLog(cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt");
-        scaricatore_ = sistema::AvviaProgramma(
-            cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",
-            sistema::StileFinestra::RidottaAttiva);
+        scaricatore_ =
+            sistema::AvviaProgramma(cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",
+                                    sistema::StileFinestra::RidottaAttiva);
     } catch (const std::exception& e) {
         FallimentoScarico("ScaricoLista", "", e);
     }
@@ -45,9 +45,9 @@ void frmPrincipale::ScaricoUnZip() {
                 return;
             }
         }
-        scaricatore_ = sistema::AvviaProgramma(
-            cartella + "\\scaricatore.exe -download/unzip.exe -" + cartella + "\\unzip.exe",
-            sistema::StileFinestra::RidottaAttiva);
+        scaricatore_ =
+            sistema::AvviaProgramma(cartella + "\\scaricatore.exe -download/unzip.exe -" + cartella + "\\unzip.exe",
+                                    sistema::StileFinestra::RidottaAttiva);
     } catch (const std::exception& e) {
         FallimentoScarico("ScaricoUnZip", "", e);
     }

@@ -3,11 +3,11 @@
 // as the downloader that the publisher did not sign. Its failure path,
 // shared with the three fetches, is FallimentoScarico.cpp.
 #include "FileConservato.h"
-#include "app/frmPrincipale.h"
-#include "platform/http/CorpoRisposta.h"
-#include "platform/firma/Verifica.h"
-#include "platform/mdlLogInstallazione.h"
 #include "HostServer.h"
+#include "app/frmPrincipale.h"
+#include "platform/firma/Verifica.h"
+#include "platform/http/CorpoRisposta.h"
+#include "platform/mdlLogInstallazione.h"
 
 namespace noce {
 
@@ -26,8 +26,8 @@ constexpr const char* Nome = "scaricatore.exe";
 void RispostaBuona(const WinHttpRequest& richiesta, const std::string& prefisso) {
     const int status = richiesta.Status();
     if (status < 200 || status > 299)
-        throw ErroreRuntime(vbObjectError + status,
-                            prefisso + "Il server ha risposto " + std::to_string(status) + " " + richiesta.StatusText());
+        throw ErroreRuntime(vbObjectError + status, prefisso + "Il server ha risposto " + std::to_string(status) + " " +
+                                                        richiesta.StatusText());
 }
 
 }  // namespace

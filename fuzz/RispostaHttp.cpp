@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     if (r.corpo.size() > testo.size()) std::abort();
     try {
         noce::http::DecodificaContenuto(noce::http::ValoreIntestazione(r.intestazioni, "Content-Encoding"), r.corpo);
-    } catch (const noce::ErroreRuntime&) {
-    }
+    } catch (const noce::ErroreRuntime&) {}
     return 0;
 }

@@ -20,11 +20,10 @@ constexpr const char* TitoloInstallazione = "NOCE";
 
 // The installer's working files, removed in this order once the product is
 // in place; each fetched file goes with the signature kept beside it.
-constexpr const char* FileDiLavoro[] = {"\\lista.txt",          "\\lista.txt.minisig",
-                                        "\\unzip.exe",          "\\unzip.exe.minisig",
-                                        "\\LogScarico.txt",     "\\ScaricoInCorso.max",
-                                        "\\Transito.zip",       "\\Transito.zip.minisig",
-                                        "\\Scaricatore.exe",    "\\Scaricatore.exe.minisig"};
+constexpr const char* FileDiLavoro[] = {
+    "\\lista.txt",       "\\lista.txt.minisig",      "\\unzip.exe",    "\\unzip.exe.minisig",
+    "\\LogScarico.txt",  "\\ScaricoInCorso.max",     "\\Transito.zip", "\\Transito.zip.minisig",
+    "\\Scaricatore.exe", "\\Scaricatore.exe.minisig"};
 
 // Thrown at a second run that tries to start inside a yield of the first.
 // It is no std::exception, so no trap on its way mistakes it for a failure;
@@ -35,8 +34,7 @@ struct RientroRifiutato {};
 void Cedi(frmPrincipale& f) {
     try {
         f.ui.DoEvents();
-    } catch (const RientroRifiutato&) {
-    }
+    } catch (const RientroRifiutato&) {}
 }
 
 // A modal box of the run; events go on while it is open, so it too may
@@ -44,8 +42,7 @@ void Cedi(frmPrincipale& f) {
 void Avviso(frmPrincipale& f, const std::string& testo, Icona icona) {
     try {
         f.MsgBox(testo, Pulsanti::OK, icona, TitoloInstallazione);
-    } catch (const RientroRifiutato&) {
-    }
+    } catch (const RientroRifiutato&) {}
 }
 
 // The run's one failure handler. A failure of the font steps is logged and

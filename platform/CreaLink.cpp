@@ -20,8 +20,7 @@ void CreaLink() {
         ScriviLog("Copio: " + DeskDir + "\\NOCE.lnk" + "," + MnuAvvioPrgDir + "\\fulcro\\NOCE.lnk");
         sistema::CopiaFile(DeskDir + "\\NOCE.lnk", MnuAvvioPrgDir + "\\fulcro\\NOCE.lnk");
         ScriviLog("Fine creazione link");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 }  // namespace noce

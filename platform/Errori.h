@@ -23,7 +23,7 @@ private:
 // The runtime's error numbers the installer can meet, with the texts an
 // Italian system gives for them.
 namespace err {
-inline constexpr int ChiamataNonValida = 5;   // "Chiamata di routine o argomento non validi"
+inline constexpr int ChiamataNonValida = 5;  // "Chiamata di routine o argomento non validi"
 inline constexpr int Overflow = 6;
 inline constexpr int MemoriaInsufficiente = 7;
 inline constexpr int FileNonTrovato = 53;
@@ -31,7 +31,7 @@ inline constexpr int FileGiaAperto = 55;
 inline constexpr int DiscoPieno = 61;
 inline constexpr int InputOltreFine = 62;
 inline constexpr int AutorizzazioneNegata = 70;
-inline constexpr int ErroreAccesso = 75;       // "Errore di accesso al percorso/file"
+inline constexpr int ErroreAccesso = 75;  // "Errore di accesso al percorso/file"
 inline constexpr int PercorsoNonTrovato = 76;
 // A program the system cannot run (a damaged file, one for another system):
 // the runtime has no number of its own for it, so the system's code stands.

@@ -21,7 +21,8 @@ void InstallaFont(std::string& cartellaOrigine, std::string& nomeFont) {
     std::string batch = DirFiles + "\\InstallFont.bat";
     std::string riga2 =
         "REG ADD \"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" /v \"Fulcro (True Type)\" "
-        "/t REG_SZ /d \"" + nomeFont + "\" /f";
+        "/t REG_SZ /d \"" +
+        nomeFont + "\" /f";
     // The command interpreter reads a batch file in the console's code
     // page, not the ANSI one: the folder is written as that code page has
     // it, or by its short name when it holds characters the page lacks

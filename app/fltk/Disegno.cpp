@@ -52,12 +52,18 @@ Fl_RGB_Image& Decodifica(const Immagine& im) {
     auto& posto = gia[&im];
     if (posto) return *posto;
     switch (im.formato) {
-    case Immagine::Formato::RGB: posto = std::make_unique<Fl_RGB_Image>(im.dati, im.larghezza, im.altezza, 3); break;
-    case Immagine::Formato::RGBA: posto = std::make_unique<Fl_RGB_Image>(im.dati, im.larghezza, im.altezza, 4); break;
+    case Immagine::Formato::RGB:
+        posto = std::make_unique<Fl_RGB_Image>(im.dati, im.larghezza, im.altezza, 3);
+        break;
+    case Immagine::Formato::RGBA:
+        posto = std::make_unique<Fl_RGB_Image>(im.dati, im.larghezza, im.altezza, 4);
+        break;
     case Immagine::Formato::PNG:
         posto = std::make_unique<Fl_PNG_Image>(im.nome, im.dati, static_cast<int>(im.dimensione));
         break;
-    case Immagine::Formato::JPEG: posto = std::make_unique<Fl_JPEG_Image>(im.nome, im.dati); break;
+    case Immagine::Formato::JPEG:
+        posto = std::make_unique<Fl_JPEG_Image>(im.nome, im.dati);
+        break;
     }
     if (posto->fail() || posto->w() != im.larghezza || posto->h() != im.altezza) {
         std::fprintf(stderr, "NoceInstallazione: l'immagine %s è danneggiata (%dx%d invece di %dx%d)\n", im.nome,

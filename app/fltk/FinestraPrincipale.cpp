@@ -75,14 +75,22 @@ void FinestraPrincipale::draw() {
 void FinestraPrincipale::DisegnaStrato(const Strato& s) {
     const Controllo& c = *s.controllo;
     switch (c.Tipo) {
-    case TipoControllo::Etichetta: DisegnaEtichetta(s); break;
-    case TipoControllo::CasellaImmagine: DisegnaCasella(s); break;
+    case TipoControllo::Etichetta:
+        DisegnaEtichetta(s);
+        break;
+    case TipoControllo::CasellaImmagine:
+        DisegnaCasella(s);
+        break;
     case TipoControllo::Immagine:
         if (c.Picture) Decodifica(*c.Picture).draw(s.posto.x, s.posto.y);
         break;
-    case TipoControllo::Opzione: DisegnaOpzione(s); break;
+    case TipoControllo::Opzione:
+        DisegnaOpzione(s);
+        break;
     case TipoControllo::Elenco:
-    case TipoControllo::ElencoFile: DisegnaElenco(s); break;
+    case TipoControllo::ElencoFile:
+        DisegnaElenco(s);
+        break;
     }
 }
 
@@ -185,8 +193,12 @@ int FinestraPrincipale::handle(int evento) {
         Ridipingi(comportamento_.Movimento(x, y));
         MostraCursore(comportamento_.CursoreIn(x, y));
         return 1;
-    case FL_DRAG: Ridipingi(comportamento_.Movimento(x, y)); return 1;
-    case FL_LEAVE: MostraCursore({}); return 1;
+    case FL_DRAG:
+        Ridipingi(comportamento_.Movimento(x, y));
+        return 1;
+    case FL_LEAVE:
+        MostraCursore({});
+        return 1;
     case FL_PUSH:
         if (Fl::event_button() == FL_LEFT_MOUSE) comportamento_.Pressione(x, y);
         return 1;
@@ -197,13 +209,18 @@ int FinestraPrincipale::handle(int evento) {
     // focus or, without one, as a shortcut. A release that went to another
     // window (a box opened by the press) is not waited for.
     case FL_FOCUS:
-    case FL_UNFOCUS: premuti_.clear(); return 1;
+    case FL_UNFOCUS:
+        premuti_.clear();
+        return 1;
     case FL_KEYBOARD:
     case FL_SHORTCUT:
         if (Tastiera()) return 1;
         return Fl_Double_Window::handle(evento);
-    case FL_KEYUP: premuti_.erase(Fl::event_key()); return Fl_Double_Window::handle(evento);
-    default: return Fl_Double_Window::handle(evento);
+    case FL_KEYUP:
+        premuti_.erase(Fl::event_key());
+        return Fl_Double_Window::handle(evento);
+    default:
+        return Fl_Double_Window::handle(evento);
     }
 }
 
@@ -215,14 +232,27 @@ int FinestraPrincipale::Tastiera() {
     case 0xfe20:  // ISO_Left_Tab: Shift+Tab on X
         t = Fl::event_state(FL_SHIFT) || k != FL_Tab ? Tasto::TabIndietro : Tasto::Tab;
         break;
-    case FL_Left: t = Tasto::Sinistra; break;
-    case FL_Right: t = Tasto::Destra; break;
-    case FL_Up: t = Tasto::Su; break;
-    case FL_Down: t = Tasto::Giu; break;
-    case ' ': t = Tasto::Spazio; break;
+    case FL_Left:
+        t = Tasto::Sinistra;
+        break;
+    case FL_Right:
+        t = Tasto::Destra;
+        break;
+    case FL_Up:
+        t = Tasto::Su;
+        break;
+    case FL_Down:
+        t = Tasto::Giu;
+        break;
+    case ' ':
+        t = Tasto::Spazio;
+        break;
     case FL_Enter:
-    case FL_KP_Enter: t = Tasto::Invio; break;
-    default: return 0;
+    case FL_KP_Enter:
+        t = Tasto::Invio;
+        break;
+    default:
+        return 0;
     }
     if (premuti_.insert(k).second) Ridipingi(comportamento_.Tastiera(t));
     return 1;

@@ -100,16 +100,16 @@ public:
         std::vector<const char*> nomi = soloOK_ ? std::vector<const char*>{"OK"} : std::vector<const char*>{"Sì", "No"};
         const int larghiPulsanti =
             static_cast<int>(nomi.size()) * LarghezzaPulsante + (static_cast<int>(nomi.size()) - 1) * Spazio;
-        const int larghezza = std::max({xTesto_ + largo + Margine, larghiPulsanti + 2 * 12,
-                                        static_cast<int>(fl_width(titolo.c_str())) + 90, 180});
+        const int larghezza = std::max(
+            {xTesto_ + largo + Margine, larghiPulsanti + 2 * 12, static_cast<int>(fl_width(titolo.c_str())) + 90, 180});
         fondo_ = Margine + altoContenuto + Margine;
         size(larghezza, fondo_ + AltezzaFondo);
 
         begin();
         int x = larghezza - 12 - larghiPulsanti;
         for (std::size_t i = 0; i < nomi.size(); ++i) {
-            auto* p = new Pulsante(x, fondo_ + (AltezzaFondo - AltezzaPulsante) / 2, LarghezzaPulsante,
-                                   AltezzaPulsante, nomi[i]);
+            auto* p = new Pulsante(x, fondo_ + (AltezzaFondo - AltezzaPulsante) / 2, LarghezzaPulsante, AltezzaPulsante,
+                                   nomi[i]);
             p->callback(Premuto, this);
             pulsanti_.push_back(p);
             x += LarghezzaPulsante + Spazio;
@@ -122,10 +122,8 @@ public:
     int Risposta() const { return risposta_; }
 
     void Mostra(Fl_Window* sopra) {
-        if (sopra && sopra->shown())
-            position(sopra->x() + (sopra->w() - w()) / 2, sopra->y() + (sopra->h() - h()) / 2);
-        else
-            position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
+        if (sopra && sopra->shown()) position(sopra->x() + (sopra->w() - w()) / 2, sopra->y() + (sopra->h() - h()) / 2);
+        else position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
         show();
 #if NOCE_FLTK_X11
         // A Yes/No question must be answered: no close box for it.

@@ -19,11 +19,16 @@ constexpr long Cortese = 1;
 
 LONG Ruolo(noce::Ruolo r) {
     switch (r) {
-    case noce::Ruolo::Testo: return ROLE_SYSTEM_STATICTEXT;
-    case noce::Ruolo::Avviso: return ROLE_SYSTEM_ALERT;
-    case noce::Ruolo::Collegamento: return ROLE_SYSTEM_LINK;
-    case noce::Ruolo::Opzione: return ROLE_SYSTEM_RADIOBUTTON;
-    case noce::Ruolo::Pulsante: return ROLE_SYSTEM_PUSHBUTTON;
+    case noce::Ruolo::Testo:
+        return ROLE_SYSTEM_STATICTEXT;
+    case noce::Ruolo::Avviso:
+        return ROLE_SYSTEM_ALERT;
+    case noce::Ruolo::Collegamento:
+        return ROLE_SYSTEM_LINK;
+    case noce::Ruolo::Opzione:
+        return ROLE_SYSTEM_RADIOBUTTON;
+    case noce::Ruolo::Pulsante:
+        return ROLE_SYSTEM_PUSHBUTTON;
     }
     return ROLE_SYSTEM_CLIENT;
 }
@@ -31,10 +36,14 @@ LONG Ruolo(noce::Ruolo r) {
 // What the default action is called, as Windows' own controls call it.
 const wchar_t* Azione(noce::Ruolo r) {
     switch (r) {
-    case noce::Ruolo::Collegamento: return L"Apri";
-    case noce::Ruolo::Opzione: return L"Seleziona";
-    case noce::Ruolo::Pulsante: return L"Premi";
-    default: return nullptr;
+    case noce::Ruolo::Collegamento:
+        return L"Apri";
+    case noce::Ruolo::Opzione:
+        return L"Seleziona";
+    case noce::Ruolo::Pulsante:
+        return L"Premi";
+    default:
+        return nullptr;
     }
 }
 
@@ -99,17 +108,24 @@ void Accessibile::Annuncia(const std::vector<Annuncio>& annunci) {
         const LONG id = a.elemento + 1;
         const noce::Ruolo ruolo = elementi[static_cast<std::size_t>(a.elemento)].ruolo;
         switch (a.cambio) {
-        case Cambio::Nascosto: NotifyWinEvent(EVENT_OBJECT_HIDE, finestra_, OBJID_CLIENT, id); break;
+        case Cambio::Nascosto:
+            NotifyWinEvent(EVENT_OBJECT_HIDE, finestra_, OBJID_CLIENT, id);
+            break;
         case Cambio::Mostrato:
             NotifyWinEvent(EVENT_OBJECT_SHOW, finestra_, OBJID_CLIENT, id);
             if (ruolo == noce::Ruolo::Avviso) NotifyWinEvent(EVENT_SYSTEM_ALERT, finestra_, OBJID_CLIENT, id);
             break;
         case Cambio::Nome:
             NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, finestra_, OBJID_CLIENT, id);
-            if (ruolo == noce::Ruolo::Testo) NotifyWinEvent(0x8019 /* EVENT_OBJECT_LIVEREGIONCHANGED */, finestra_, OBJID_CLIENT, id);
+            if (ruolo == noce::Ruolo::Testo)
+                NotifyWinEvent(0x8019 /* EVENT_OBJECT_LIVEREGIONCHANGED */, finestra_, OBJID_CLIENT, id);
             break;
-        case Cambio::Stato: NotifyWinEvent(EVENT_OBJECT_STATECHANGE, finestra_, OBJID_CLIENT, id); break;
-        case Cambio::Posto: NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, finestra_, OBJID_CLIENT, id); break;
+        case Cambio::Stato:
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, finestra_, OBJID_CLIENT, id);
+            break;
+        case Cambio::Posto:
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, finestra_, OBJID_CLIENT, id);
+            break;
         case Cambio::Fuoco:
             if (HaFuoco()) NotifyWinEvent(EVENT_OBJECT_FOCUS, finestra_, OBJID_CLIENT, id);
             break;
@@ -149,9 +165,7 @@ HRESULT Accessibile::GetTypeInfoCount(UINT* n) {
 }
 HRESULT Accessibile::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
 HRESULT Accessibile::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-HRESULT Accessibile::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return E_NOTIMPL;
-}
+HRESULT Accessibile::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) { return E_NOTIMPL; }
 
 // ---- IAccessible ---------------------------------------------------------------------
 
@@ -314,15 +328,24 @@ HRESULT Accessibile::accNavigate(long direzione, VARIANT da, VARIANT* a) {
     const int n = static_cast<int>(elementi.size());
     int passo = 0, k = i;
     switch (direzione) {
-    case NAVDIR_FIRSTCHILD: passo = 1, k = 0; break;
-    case NAVDIR_LASTCHILD: passo = -1, k = n + 1; break;
+    case NAVDIR_FIRSTCHILD:
+        passo = 1, k = 0;
+        break;
+    case NAVDIR_LASTCHILD:
+        passo = -1, k = n + 1;
+        break;
     case NAVDIR_NEXT:
     case NAVDIR_DOWN:
-    case NAVDIR_RIGHT: passo = 1; break;
+    case NAVDIR_RIGHT:
+        passo = 1;
+        break;
     case NAVDIR_PREVIOUS:
     case NAVDIR_UP:
-    case NAVDIR_LEFT: passo = -1; break;
-    default: return E_INVALIDARG;
+    case NAVDIR_LEFT:
+        passo = -1;
+        break;
+    default:
+        return E_INVALIDARG;
     }
     const bool figli = direzione == NAVDIR_FIRSTCHILD || direzione == NAVDIR_LASTCHILD;
     // The client area's siblings are the window's parts: the system knows them.

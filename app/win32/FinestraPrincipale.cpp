@@ -10,9 +10,9 @@
 #include "Decodifica.h"
 #include "Densita.h"
 #include "Fatale.h"
+#include "Pittura.h"
 #include "platform/win32/FileWin.h"
 #include "platform/win32/Unicode.h"
-#include "Pittura.h"
 
 namespace noce::win32 {
 
@@ -82,7 +82,8 @@ FinestraPrincipale::FinestraPrincipale(frmPrincipale& form, ComportamentoFinestr
     hwnd_ = CreateWindowExW(StileEsteso, NomeClasse, Larga(form_.Caption).c_str(), Stile, CW_USEDEFAULT, 0,
                             CW_USEDEFAULT, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) FataleWin("CreateWindowExW");
-    accessibile_ = std::make_unique<Accessibile>(hwnd_, comportamento_, [this](const Aggiornamento& a) { Ridipingi(a); });
+    accessibile_ =
+        std::make_unique<Accessibile>(hwnd_, comportamento_, [this](const Aggiornamento& a) { Ridipingi(a); });
 
     // Laid out at the density of the display it appeared on, and centred there.
     Ridipingi(comportamento_.Densita(DpiFinestra(hwnd_)));
@@ -157,14 +158,29 @@ void FinestraPrincipale::MostraCursore(int x, int y) {
 bool FinestraPrincipale::Tastiera(WPARAM tasto, LPARAM l) {
     Tasto t;
     switch (tasto) {
-    case VK_TAB: t = GetKeyState(VK_SHIFT) < 0 ? Tasto::TabIndietro : Tasto::Tab; break;
-    case VK_LEFT: t = Tasto::Sinistra; break;
-    case VK_RIGHT: t = Tasto::Destra; break;
-    case VK_UP: t = Tasto::Su; break;
-    case VK_DOWN: t = Tasto::Giu; break;
-    case VK_SPACE: t = Tasto::Spazio; break;
-    case VK_RETURN: t = Tasto::Invio; break;
-    default: return false;
+    case VK_TAB:
+        t = GetKeyState(VK_SHIFT) < 0 ? Tasto::TabIndietro : Tasto::Tab;
+        break;
+    case VK_LEFT:
+        t = Tasto::Sinistra;
+        break;
+    case VK_RIGHT:
+        t = Tasto::Destra;
+        break;
+    case VK_UP:
+        t = Tasto::Su;
+        break;
+    case VK_DOWN:
+        t = Tasto::Giu;
+        break;
+    case VK_SPACE:
+        t = Tasto::Spazio;
+        break;
+    case VK_RETURN:
+        t = Tasto::Invio;
+        break;
+    default:
+        return false;
     }
     // A button held down is pressed once, as Windows' own buttons are; the
     // focus may run on.
@@ -186,8 +202,11 @@ LRESULT CALLBACK FinestraPrincipale::Procedura(HWND hwnd, UINT messaggio, WPARAM
 LRESULT FinestraPrincipale::Messaggio(UINT messaggio, WPARAM w, LPARAM l) {
     const int x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
     switch (messaggio) {
-    case WM_PAINT: Dipingi(); return 0;
-    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_PAINT:
+        Dipingi();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers every pixel
     case WM_MOUSEMOVE:
         Ridipingi(comportamento_.Movimento(x, y));
         // After the handler: the help label's pointer is set by its own
@@ -222,7 +241,9 @@ LRESULT FinestraPrincipale::Messaggio(UINT messaggio, WPARAM w, LPARAM l) {
     case WM_KEYDOWN:
         if (Tastiera(w, l)) return 0;
         break;
-    case WM_SETFOCUS: accessibile_->FuocoAllaFinestra(); break;
+    case WM_SETFOCUS:
+        accessibile_->FuocoAllaFinestra();
+        break;
     case WM_GETOBJECT:
         if (static_cast<LONG>(l) == OBJID_CLIENT) return accessibile_->Servi(w);
         break;
@@ -235,8 +256,10 @@ LRESULT FinestraPrincipale::Messaggio(UINT messaggio, WPARAM w, LPARAM l) {
         Disponi(consigliato->left, consigliato->top);
         return 0;
     }
-    case WM_CLOSE: FineImmediata();
-    default: break;
+    case WM_CLOSE:
+        FineImmediata();
+    default:
+        break;
     }
     return DefWindowProcW(hwnd_, messaggio, w, l);
 }

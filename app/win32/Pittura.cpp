@@ -166,14 +166,22 @@ void Fuoco(const Tela& t, const Strato& s) {
 void DisegnaStrato(const Tela& t, const Strato& s) {
     const Controllo& c = *s.controllo;
     switch (c.Tipo) {
-    case TipoControllo::Etichetta: Etichetta(t, s); break;
-    case TipoControllo::CasellaImmagine: Casella(t, s); break;
+    case TipoControllo::Etichetta:
+        Etichetta(t, s);
+        break;
+    case TipoControllo::CasellaImmagine:
+        Casella(t, s);
+        break;
     case TipoControllo::Immagine:
         if (c.Picture) DisegnaBitmap(t.dc, Decodifica(*c.Picture, t.dpi), s.posto.x, s.posto.y);
         break;
-    case TipoControllo::Opzione: Opzione(t, s); break;
+    case TipoControllo::Opzione:
+        Opzione(t, s);
+        break;
     case TipoControllo::Elenco:
-    case TipoControllo::ElencoFile: Elenco(t, s); break;
+    case TipoControllo::ElencoFile:
+        Elenco(t, s);
+        break;
     }
 }
 

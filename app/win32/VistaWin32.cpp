@@ -17,10 +17,17 @@ namespace {
 UINT Stile(Pulsanti pulsanti, Icona icona) {
     UINT s = (pulsanti == Pulsanti::SiNo ? MB_YESNO : MB_OK) | MB_DEFBUTTON1;
     switch (icona) {
-    case Icona::Nessuna: break;
-    case Icona::Stop: s |= MB_ICONSTOP; break;
-    case Icona::Domanda: s |= MB_ICONQUESTION; break;
-    case Icona::Informazione: s |= MB_ICONINFORMATION; break;
+    case Icona::Nessuna:
+        break;
+    case Icona::Stop:
+        s |= MB_ICONSTOP;
+        break;
+    case Icona::Domanda:
+        s |= MB_ICONQUESTION;
+        break;
+    case Icona::Informazione:
+        s |= MB_ICONINFORMATION;
+        break;
     }
     return s;
 }
@@ -30,7 +37,8 @@ UINT Stile(Pulsanti pulsanti, Icona icona) {
 VistaWin32::VistaWin32() {
     // The picture codecs are COM objects, and this thread is the window's.
     const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) win32::Fatale("Impossibile inizializzare COM nel thread della finestra.");
+    if (FAILED(hr) && hr != RPC_E_CHANGED_MODE)
+        win32::Fatale("Impossibile inizializzare COM nel thread della finestra.");
 }
 
 VistaWin32::~VistaWin32() = default;

@@ -13,5 +13,4 @@ __attribute__((visibility("default"))) long DllUnregisterServer() {
     std::printf("%s rimosso\n", NOCE_COMPONENTE);
     return 0;
 }
-
 }

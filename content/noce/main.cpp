@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
         std::printf("NOCE %d.%d.%d\n", noce::VersioneMaggiore, noce::VersioneMinore, noce::VersioneRevisione);
         return 0;
     }
-    std::printf("Benvenuto in NOCE %d.%d.%d!\n", noce::VersioneMaggiore, noce::VersioneMinore,
-                noce::VersioneRevisione);
+    std::printf("Benvenuto in NOCE %d.%d.%d!\n", noce::VersioneMaggiore, noce::VersioneMinore, noce::VersioneRevisione);
     std::printf("L'installazione è andata a buon fine: buon lavoro.\n");
     return 0;
 }

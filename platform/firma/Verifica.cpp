@@ -28,11 +28,13 @@ Verifica::Verifica(std::string_view testoFirma, std::string_view nome, const Chi
     // Only now is the comment the publisher's: the name in it can be believed.
     auto firmato = NomeFile(firma_.commentoFidato);
     if (!firmato) motivo_ = "il commento fidato non nomina il file (file:" + std::string(nome) + ")";
-    else if (*firmato != nome) motivo_ = "la firma è del file " + std::string(*firmato) + ", non di " + std::string(nome);
+    else if (*firmato != nome)
+        motivo_ = "la firma è del file " + std::string(*firmato) + ", non di " + std::string(nome);
 }
 
 void Verifica::Aggiungi(const char* dati, std::size_t n) {
-    if (motivo_.empty() && !concluso_) crypto_generichash_update(&stato_, reinterpret_cast<const unsigned char*>(dati), n);
+    if (motivo_.empty() && !concluso_)
+        crypto_generichash_update(&stato_, reinterpret_cast<const unsigned char*>(dati), n);
 }
 
 std::string Verifica::Esito() {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "../testo/Minuscolo.h"
-#include "RichiestaHttp.h"
 #include "HostServer.h"
+#include "RichiestaHttp.h"
 
 namespace noce {
 

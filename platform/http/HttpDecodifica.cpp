@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "Http.h"
 #include "../testo/Minuscolo.h"
 #include "../testo/Spazi.h"
+#include "Http.h"
 
 namespace noce::http {
 
@@ -156,7 +156,8 @@ void Decodifica::Conta(std::uint64_t& contatore, std::size_t n) {
     contatore += n;
     if (contatore <= massimo_) return;
     const std::uint64_t mib = std::uint64_t{1} << 20;
-    std::string limite = massimo_ % mib == 0 ? std::to_string(massimo_ / mib) + " MiB" : std::to_string(massimo_) + " byte";
+    std::string limite =
+        massimo_ % mib == 0 ? std::to_string(massimo_ / mib) + " MiB" : std::to_string(massimo_) + " byte";
     throw ErroreWinHttp(codice::RispostaTroppoGrande, "La risposta del server supera il limite di " + limite);
 }
 

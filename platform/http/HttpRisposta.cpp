@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "Http.h"
 #include "../testo/Minuscolo.h"
 #include "../testo/Spazi.h"
+#include "Http.h"
 
 namespace noce::http {
 
@@ -158,7 +158,8 @@ std::optional<std::uint64_t> LunghezzaDichiarata(const Intestazioni& intestazion
         std::size_t inizio = 0;
         for (;;) {
             auto virgola = valore.find(',', inizio);
-            std::string v = SenzaSpazi(valore.substr(inizio, virgola == std::string::npos ? virgola : virgola - inizio));
+            std::string v =
+                SenzaSpazi(valore.substr(inizio, virgola == std::string::npos ? virgola : virgola - inizio));
             if (!Cifre(v) || v.size() > 18) throw NonValida();
             std::uint64_t n = std::stoull(v);
             if (lunghezza && *lunghezza != n) throw NonValida();
@@ -217,8 +218,7 @@ Risposta LeggiRisposta(const Sorgente& sorgente, bool richiestaHead,
         auto ultima = trasferimento.rfind(',');
         if (SenzaSpazi(ultima == std::string::npos ? trasferimento : trasferimento.substr(ultima + 1)) == "chunked")
             LeggiBlocchi(lettore, corpo);
-        else
-            lettore.FinoAllaFine(corpo);
+        else lettore.FinoAllaFine(corpo);
         return r;
     }
     if (auto lunghezza = LunghezzaDichiarata(r.intestazioni)) {

@@ -12,7 +12,8 @@ namespace {
 bool Token(const std::string& s) {
     if (s.empty()) return false;
     for (unsigned char c : s)
-        if (c <= 0x20 || c >= 0x7F || std::string("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string::npos)
+        if (c <= 0x20 || c >= 0x7F ||
+            std::string("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string::npos)
             return false;
     return true;
 }

@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "Percorsi.h"
 #include "CartelleBuild.h"
+#include "Percorsi.h"
 
 namespace fs = std::filesystem;
 
@@ -48,13 +48,14 @@ void CopiaSeDiverso(const fs::path& da, const fs::path& a) {
     std::error_code ec;
     if (!fs::exists(da, ec)) return;
     auto td = fs::last_write_time(da, ec);
-    if (fs::exists(a, ec) && fs::file_size(a, ec) == fs::file_size(da, ec) && fs::last_write_time(a, ec) >= td)
-        return;
+    if (fs::exists(a, ec) && fs::file_size(a, ec) == fs::file_size(da, ec) && fs::last_write_time(a, ec) >= td) return;
     fs::path tmp = a;
     tmp += ".tmp-" + std::to_string(getpid());
     if (fs::copy_file(da, tmp, fs::copy_options::overwrite_existing, ec)) {
-        fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec, ec);
+        fs::permissions(tmp,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        ec);
         fs::rename(tmp, a, ec);
     }
     if (ec) fs::remove(tmp, ec);

@@ -45,8 +45,8 @@ void Timbra(Elenco& e, const struct stat& st) {
 bool Recente(const struct stat& st) {
     timespec ora{};
     clock_gettime(CLOCK_REALTIME, &ora);
-    const long long differenza = (static_cast<long long>(ora.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL +
-                                 (ora.tv_nsec - st.st_mtim.tv_nsec);
+    const long long differenza =
+        (static_cast<long long>(ora.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (ora.tv_nsec - st.st_mtim.tv_nsec);
     return differenza < 50'000'000LL;
 }
 

@@ -17,14 +17,19 @@ namespace noce::posix {
 ErroreRuntime ErroreDaErrno(int e, bool cartella) {
     switch (e) {
     case ENOENT:
-    case ENOTDIR: return ErroreDi(cartella ? err::PercorsoNonTrovato : err::FileNonTrovato);
+    case ENOTDIR:
+        return ErroreDi(cartella ? err::PercorsoNonTrovato : err::FileNonTrovato);
     case EACCES:
     case EPERM:
-    case EROFS: return ErroreDi(err::AutorizzazioneNegata);
+    case EROFS:
+        return ErroreDi(err::AutorizzazioneNegata);
     case ENOSPC:
-    case EDQUOT: return ErroreDi(err::DiscoPieno);
-    case ENOMEM: return ErroreDi(err::MemoriaInsufficiente);
-    default: return ErroreDi(err::ErroreAccesso);
+    case EDQUOT:
+        return ErroreDi(err::DiscoPieno);
+    case ENOMEM:
+        return ErroreDi(err::MemoriaInsufficiente);
+    default:
+        return ErroreDi(err::ErroreAccesso);
     }
 }
 
@@ -148,7 +153,8 @@ void Salva(const std::map<dev_t, std::string>& cartelle) {
 }  // namespace
 
 void SostituisciFileHost(const std::string& host, const std::string& dati, mode_t modo) {
-    SostituisciFileHost(host, [&](int fd) { ScriviTuttoFd(fd, dati.data(), dati.size()); }, modo);
+    SostituisciFileHost(
+        host, [&](int fd) { ScriviTuttoFd(fd, dati.data(), dati.size()); }, modo);
 }
 
 void SostituisciFileHost(const std::string& host, const std::function<void(int fd)>& scrivi, mode_t modo) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../testo/Cp1252.h"
 #include "../Sistema.h"
+#include "../testo/Cp1252.h"
+#include "DriveEmulato.h"
 #include "ElenchiCartelle.h"
 #include "FileHost.h"
-#include "DriveEmulato.h"
 #include "Percorsi.h"
 
 namespace noce::sistema {

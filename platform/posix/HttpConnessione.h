@@ -15,7 +15,7 @@ namespace noce::posix::http {
 using namespace noce::http;
 
 struct Url {
-    std::string host;      // without brackets for an IPv6 literal
+    std::string host;  // without brackets for an IPv6 literal
     int porta = 80;
     std::string percorso;  // path and query, never empty
 };

@@ -15,9 +15,9 @@
 #include <cstring>
 #include <vector>
 
+#include "../Sistema.h"
 #include "../testo/Cp850.h"
 #include "../testo/Minuscolo.h"
-#include "../Sistema.h"
 #include "Percorsi.h"
 
 namespace noce::posix {
@@ -134,8 +134,7 @@ std::string PercorsoCorto(const std::string& percorso) {
         cartella += (cartella.back() == '/' ? "" : "/") + nome;
         i = fine + 1;
     }
-    if (corto.size() == 2 || (!percorso.empty() && (percorso.back() == '\\' || percorso.back() == '/')))
-        corto += "\\";
+    if (corto.size() == 2 || (!percorso.empty() && (percorso.back() == '\\' || percorso.back() == '/'))) corto += "\\";
     return corto;
 }
 

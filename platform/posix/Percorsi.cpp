@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ElenchiCartelle.h"
 #include "DriveEmulato.h"
+#include "ElenchiCartelle.h"
 #include "NomiCorti.h"
 #include "Processi.h"
 

@@ -10,8 +10,8 @@
 // the drive of the current folder.
 #include <string>
 
-#include "../testo/Minuscolo.h"
 #include "../PercorsiHost.h"
+#include "../testo/Minuscolo.h"
 
 namespace noce::posix {
 

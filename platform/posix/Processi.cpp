@@ -15,8 +15,8 @@
 #include <string_view>
 #include <thread>
 
-#include "../testo/Minuscolo.h"
 #include "../Sistema.h"
+#include "../testo/Minuscolo.h"
 #include "ElenchiCartelle.h"
 #include "FileHost.h"
 #include "Percorsi.h"
@@ -185,8 +185,7 @@ void Segui(pid_t pid) {
     }
     std::thread([pid] {
         int stato;
-        while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {}
         std::lock_guard<std::mutex> l(Tabella().m);
         Tabella().inCorso.erase(pid);
         Tabella().finito.notify_all();
@@ -227,8 +226,7 @@ bool AvviaEAttendi(const std::string& riga) {
     pid_t pid = Avvia(riga, errore);
     if (pid < 0) return false;
     int stato;
-    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {}
     posix::DimenticaElenchi();
     return true;
 }

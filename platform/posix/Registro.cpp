@@ -32,14 +32,31 @@ struct Sha1 {
         std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
         for (int i = 0; i < 80; ++i) {
             std::uint32_t f, k;
-            if (i < 20) { f = (b & c) | (~b & d); k = 0x5A827999; }
-            else if (i < 40) { f = b ^ c ^ d; k = 0x6ED9EBA1; }
-            else if (i < 60) { f = (b & c) | (b & d) | (c & d); k = 0x8F1BBCDC; }
-            else { f = b ^ c ^ d; k = 0xCA62C1D6; }
+            if (i < 20) {
+                f = (b & c) | (~b & d);
+                k = 0x5A827999;
+            } else if (i < 40) {
+                f = b ^ c ^ d;
+                k = 0x6ED9EBA1;
+            } else if (i < 60) {
+                f = (b & c) | (b & d) | (c & d);
+                k = 0x8F1BBCDC;
+            } else {
+                f = b ^ c ^ d;
+                k = 0xCA62C1D6;
+            }
             std::uint32_t t = Ruota(a, 5) + f + e + k + w[i];
-            e = d; d = c; c = Ruota(b, 30); b = a; a = t;
+            e = d;
+            d = c;
+            c = Ruota(b, 30);
+            b = a;
+            a = t;
         }
-        h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e;
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
     }
 
     static std::string Digest(const std::string& m) {
@@ -49,7 +66,8 @@ struct Sha1 {
         dati += '\x80';
         while (dati.size() % 64 != 56) dati += '\0';
         for (int i = 7; i >= 0; --i) dati += static_cast<char>((bit >> (8 * i)) & 0xFF);
-        for (std::size_t i = 0; i < dati.size(); i += 64) s.Blocco64(reinterpret_cast<const unsigned char*>(dati.data() + i));
+        for (std::size_t i = 0; i < dati.size(); i += 64)
+            s.Blocco64(reinterpret_cast<const unsigned char*>(dati.data() + i));
         std::string r;
         for (auto x : s.h)
             for (int i = 3; i >= 0; --i) r += static_cast<char>((x >> (8 * i)) & 0xFF);

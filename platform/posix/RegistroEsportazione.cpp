@@ -13,16 +13,16 @@ constexpr const char* Intestazione = "Windows Registry Editor Version 5.00";
 using registro::Minuscolo;
 using registro::UgualeSenzaCaso;
 
-ErroreRuntime ErroreRegistro(const std::string& descrizione) {
-    return ErroreRuntime(err::ErroreAccesso, descrizione);
-}
+ErroreRuntime ErroreRegistro(const std::string& descrizione) { return ErroreRuntime(err::ErroreAccesso, descrizione); }
 
 struct Radice {
     const char* breve;
     const char* lunga;
 };
 constexpr Radice Radici[] = {
-    {"HKLM", "HKEY_LOCAL_MACHINE"}, {"HKCU", "HKEY_CURRENT_USER"}, {"HKU", "HKEY_USERS"},
+    {"HKLM", "HKEY_LOCAL_MACHINE"},
+    {"HKCU", "HKEY_CURRENT_USER"},
+    {"HKU", "HKEY_USERS"},
     {"HKCC", "HKEY_CURRENT_CONFIG"},
 };
 
@@ -121,18 +121,17 @@ std::vector<ChiaveRegistro> Registro::Ordinate() const {
     return r;
 }
 
-
 void ImpostaIn(ChiaveRegistro& c, const ValoreRegistro& v) {
-for (auto& e : c.valori) {
-    if (UgualeSenzaCaso(e.nome, v.nome)) {
-        e.tipo = v.tipo;
-        e.dati = v.dati;
-        return;
+    for (auto& e : c.valori) {
+        if (UgualeSenzaCaso(e.nome, v.nome)) {
+            e.tipo = v.tipo;
+            e.dati = v.dati;
+            return;
+        }
     }
-}
-// The default value comes first, as an export shows it.
-if (v.nome.empty()) c.valori.insert(c.valori.begin(), v);
-else c.valori.push_back(v);
+    // The default value comes first, as an export shows it.
+    if (v.nome.empty()) c.valori.insert(c.valori.begin(), v);
+    else c.valori.push_back(v);
 }
 
 }  // namespace registro
@@ -256,7 +255,8 @@ std::vector<ChiaveRegistro> AnalizzaRegistro(const std::string& testo) {
         std::string t = riga.substr(inizio);
         while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
         if (!intestazione) {
-            if (t != Intestazione) throw ErroreRiga(numero, "manca l'intestazione \"" + std::string(Intestazione) + "\"");
+            if (t != Intestazione)
+                throw ErroreRiga(numero, "manca l'intestazione \"" + std::string(Intestazione) + "\"");
             intestazione = true;
         } else if (t[0] == '[') {
             corrente = LeggiChiave(t, numero, r);

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "FileHost.h"
 #include "DriveEmulato.h"
+#include "FileHost.h"
 #include "Percorsi.h"
 #include "RegistroInterno.h"
 
@@ -60,9 +60,8 @@ public:
                 if (e != EWOULDBLOCK) throw ErroreDaErrno(e);
                 // A holder that never lets go (a process stopped in the
                 // middle of a change) must not stop every later change.
-                throw ErroreRuntime(err::ErroreAccesso,
-                                    "Registro occupato da un altro processo: attesa scaduta dopo " +
-                                        std::to_string(attesa.count()) + " ms");
+                throw ErroreRuntime(err::ErroreAccesso, "Registro occupato da un altro processo: attesa scaduta dopo " +
+                                                            std::to_string(attesa.count()) + " ms");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

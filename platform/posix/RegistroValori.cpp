@@ -1,15 +1,15 @@
 // Value data in the notation of a registry export: quoted strings,
 // "dword:", and hex with or without a type number.
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 
 #include "../testo/Minuscolo.h"
-#include "RegistroInterno.h"
 #include "../testo/Utf16.h"
 #include "../testo/Utf8.h"
+#include "RegistroInterno.h"
 
 namespace noce::posix::registro {
 
@@ -22,12 +22,18 @@ struct TipoNoto {
     int numero;
 };
 constexpr TipoNoto Tipi[] = {
-    {"REG_NONE", 0},          {"REG_SZ", 1},
-    {"REG_EXPAND_SZ", 2},     {"REG_BINARY", 3},
-    {"REG_DWORD", 4},         {"REG_DWORD_BIG_ENDIAN", 5},
-    {"REG_LINK", 6},          {"REG_MULTI_SZ", 7},
-    {"REG_RESOURCE_LIST", 8}, {"REG_FULL_RESOURCE_DESCRIPTOR", 9},
-    {"REG_RESOURCE_REQUIREMENTS_LIST", 10}, {"REG_QWORD", 11},
+    {"REG_NONE", 0},
+    {"REG_SZ", 1},
+    {"REG_EXPAND_SZ", 2},
+    {"REG_BINARY", 3},
+    {"REG_DWORD", 4},
+    {"REG_DWORD_BIG_ENDIAN", 5},
+    {"REG_LINK", 6},
+    {"REG_MULTI_SZ", 7},
+    {"REG_RESOURCE_LIST", 8},
+    {"REG_FULL_RESOURCE_DESCRIPTOR", 9},
+    {"REG_RESOURCE_REQUIREMENTS_LIST", 10},
+    {"REG_QWORD", 11},
 };
 
 }  // namespace
@@ -118,8 +124,9 @@ std::uint64_t DaLittleEndian(const std::string& b) {
 
 ErroreRuntime DatiNonValidi(const ValoreRegistro& v) {
     return ErroreRuntime(err::ChiamataNonValida,
-                         "Dati non validi per il valore " + (v.nome.empty() ? std::string("predefinito") : "\"" + v.nome + "\"") +
-                             " di tipo " + v.tipo);
+                         "Dati non validi per il valore " +
+                             (v.nome.empty() ? std::string("predefinito") : "\"" + v.nome + "\"") + " di tipo " +
+                             v.tipo);
 }
 
 std::string FormaFile(const ValoreRegistro& v) {
@@ -135,8 +142,12 @@ std::string FormaFile(const ValoreRegistro& v) {
             return Virgolettato(v.dati);
         byte = Utf8AUtf16le(v.dati, true) + std::string(2, '\0');
         break;
-    case 2: byte = Utf8AUtf16le(v.dati, true) + std::string(2, '\0'); break;
-    case 7: byte = Utf8AUtf16le(v.dati, true) + std::string(v.dati.empty() ? 2 : 4, '\0'); break;
+    case 2:
+        byte = Utf8AUtf16le(v.dati, true) + std::string(2, '\0');
+        break;
+    case 7:
+        byte = Utf8AUtf16le(v.dati, true) + std::string(v.dati.empty() ? 2 : 4, '\0');
+        break;
     case 4: {
         auto n = Decimale(v.dati, 0xFFFFFFFFull);
         if (!n) throw DatiNonValidi(v);
@@ -226,7 +237,8 @@ std::optional<ValoreRegistro> DaFormaFile(const std::string& nome, const std::st
         if (byte->size() != 8) return std::nullopt;
         v.dati = std::to_string(DaLittleEndian(*byte));
         break;
-    default: v.dati = EsadecimaleSeparato(*byte);
+    default:
+        v.dati = EsadecimaleSeparato(*byte);
     }
     return v;
 }

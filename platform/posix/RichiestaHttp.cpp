@@ -6,8 +6,8 @@
 
 #include "../http/CorpoRisposta.h"
 #include "../http/Destinazione.h"
-#include "../testo/Minuscolo.h"
 #include "../http/RichiestaHttp.h"
+#include "../testo/Minuscolo.h"
 #include "HttpConnessione.h"
 
 namespace noce {
@@ -107,13 +107,14 @@ void WinHttpRequest::Send() {
     const int ricezione = Millisecondi(TimeoutRicezione);
     auto corpo = std::make_unique<CorpoRisposta>();
     std::optional<Decodifica> decodifica;
-    Risposta r = LeggiRisposta(
-        [&](char* buf, std::size_t n) { return connessione.Ricevi(buf, n, ricezione); }, metodo_ == "HEAD",
-        [&](const Risposta& testata) -> Pozzo {
-            decodifica.emplace(ValoreIntestazione(testata.intestazioni, "Content-Encoding"),
-                               [&](const char* d, std::size_t n) { corpo->Scrivi(d, n); }, LimiteCorpo);
-            return [&](const char* d, std::size_t n) { decodifica->Scrivi(d, n); };
-        });
+    Risposta r = LeggiRisposta([&](char* buf, std::size_t n) { return connessione.Ricevi(buf, n, ricezione); },
+                               metodo_ == "HEAD",
+                               [&](const Risposta& testata) -> Pozzo {
+                                   decodifica.emplace(
+                                       ValoreIntestazione(testata.intestazioni, "Content-Encoding"),
+                                       [&](const char* d, std::size_t n) { corpo->Scrivi(d, n); }, LimiteCorpo);
+                                   return [&](const char* d, std::size_t n) { decodifica->Scrivi(d, n); };
+                               });
     if (decodifica) decodifica->Fine();
     // The connection is closed here even though the server may keep it
     // alive: this object makes one request per Open.

@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "../Orologio.h"
-#include "Versione.h"
 #include "Percorsi.h"
+#include "Versione.h"
 
 namespace noce::sistema {
 

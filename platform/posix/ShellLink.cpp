@@ -11,9 +11,9 @@
 #include <exception>
 
 #include "../Sistema.h"
-#include "Percorsi.h"
 #include "../testo/Cp1252.h"
 #include "../testo/Utf16.h"
+#include "Percorsi.h"
 
 namespace noce {
 

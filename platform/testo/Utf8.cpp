@@ -24,11 +24,22 @@ std::optional<std::uint32_t> DecodificaUtf8(const std::string& t, std::size_t& i
     unsigned char c = static_cast<unsigned char>(t[i]);
     std::uint32_t cp;
     std::size_t n;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-    else { ++i; return std::nullopt; }
+    if (c < 0x80) {
+        cp = c;
+        n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        n = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        n = 4;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
     bool valido = i + n <= t.size();
     for (std::size_t k = 1; valido && k < n; ++k) {
         unsigned char d = static_cast<unsigned char>(t[i + k]);

@@ -184,11 +184,12 @@ std::vector<VoceCartella> VociCartella(const std::string& cartella) {
         if (n != L"." && n != L"..") trovate.emplace_back(n, d.dwFileAttributes);
     } while (FindNextFileW(h, &d));
     FindClose(h);
-    std::sort(trovate.begin(), trovate.end(), [](const auto& a, const auto& b) { return PrimaMinore(a.first, b.first); });
+    std::sort(trovate.begin(), trovate.end(),
+              [](const auto& a, const auto& b) { return PrimaMinore(a.first, b.first); });
     std::vector<VoceCartella> voci;
     for (const auto& [n, a] : trovate) {
         // A junction or a link to a folder elsewhere is not a folder of this one.
-        TipoVoce tipo = !(a & FILE_ATTRIBUTE_DIRECTORY)     ? TipoVoce::File
+        TipoVoce tipo = !(a & FILE_ATTRIBUTE_DIRECTORY)      ? TipoVoce::File
                         : (a & FILE_ATTRIBUTE_REPARSE_POINT) ? TipoVoce::Altro
                                                              : TipoVoce::Cartella;
         voci.push_back({win32::DaLarga(n), tipo, (a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});

@@ -18,7 +18,9 @@ bool Cartella(const std::wstring& p) {
 
 // What a rename meets while someone holds the file it replaces; Windows
 // before the POSIX rename semantics, and Wine, refuse it until they close.
-bool Momentaneo(DWORD e) { return e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION; }
+bool Momentaneo(DWORD e) {
+    return e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+}
 
 std::wstring NomeTemporaneo(const std::wstring& destinazione) {
     static std::atomic<unsigned> contatore{0};
@@ -72,10 +74,8 @@ std::wstring CartellaNascostaPer(const std::wstring& cartella) {
     std::wstring nascosta = genitore + L"\\.noce-" + std::to_wstring(GetCurrentProcessId());
     // Only a folder made here and now: one already there, or a link, could
     // lead anywhere.
-    if (CreateDirectoryW(nascosta.c_str(), nullptr))
-        SetFileAttributesW(nascosta.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    else
-        nascosta.clear();
+    if (CreateDirectoryW(nascosta.c_str(), nullptr)) SetFileAttributesW(nascosta.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    else nascosta.clear();
     return nascoste.emplace(genitore, nascosta).first->second;
 }
 
@@ -153,7 +153,9 @@ void SostituisciConNome(const std::wstring& destinazione, const std::function<vo
     SetFileAttributesW(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
     RinominaAlPosto(
         destinazione,
-        [&] { return MoveFileExW(tmp.c_str(), destinazione.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); },
+        [&] {
+            return MoveFileExW(tmp.c_str(), destinazione.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        },
         [&] { DeleteFileW(tmp.c_str()); });
 }
 
@@ -206,7 +208,8 @@ void SostituisciSenzaSalvare(const std::wstring& destinazione, const std::functi
                 continue;
             }
         }
-        RinominaAlPosto(destinazione, [&] { return RinominaAperto(h.get(), destinazione) != FALSE; }, scarta);
+        RinominaAlPosto(
+            destinazione, [&] { return RinominaAperto(h.get(), destinazione) != FALSE; }, scarta);
         return;
     }
 }

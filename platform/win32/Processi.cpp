@@ -41,8 +41,7 @@ bool Avvia(const std::string& riga, const StileFinestra* stile, PROCESS_INFORMAT
     std::vector<wchar_t> modificabile(larga.begin(), larga.end());
     modificabile.push_back(L'\0');
     const DWORD creazione = NORMAL_PRIORITY_CLASS | (stile ? 0 : DETACHED_PROCESS);
-    return CreateProcessW(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si,
-                          &pi);
+    return CreateProcessW(nullptr, modificabile.data(), nullptr, nullptr, TRUE, creazione, nullptr, nullptr, &si, &pi);
 }
 
 // Handles of programs that have ended are let go at the next start, so the

@@ -5,9 +5,9 @@
 // fifth.
 #include "../http/RichiestaHttp.h"
 
-#include <winsock2.h>
 #include <windows.h>
 #include <winhttp.h>
+#include <winsock2.h>
 
 #include <optional>
 #include <vector>
@@ -101,8 +101,8 @@ void WinHttpRequest::Send() {
     Reindirizza(u);
 
     Internet sessione, connessione, richiesta;
-    sessione.h = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                             WINHTTP_NO_PROXY_BYPASS, 0);
+    sessione.h =
+        WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     if (!sessione.h) Fallito();
     if (!WinHttpSetTimeouts(sessione.h, 0, static_cast<int>(Millisecondi(TimeoutConnessione)),
                             static_cast<int>(Millisecondi(TimeoutInvio)),
@@ -110,9 +110,9 @@ void WinHttpRequest::Send() {
         Fallito();
     connessione.h = WinHttpConnect(sessione.h, u.host.c_str(), u.porta, 0);
     if (!connessione.h) Fallito();
-    richiesta.h = WinHttpOpenRequest(connessione.h, win32::Larga(metodo_).c_str(), u.percorso.c_str(), nullptr,
-                                     WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                     u.sicuro ? WINHTTP_FLAG_SECURE : 0);
+    richiesta.h =
+        WinHttpOpenRequest(connessione.h, win32::Larga(metodo_).c_str(), u.percorso.c_str(), nullptr,
+                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, u.sicuro ? WINHTTP_FLAG_SECURE : 0);
     if (!richiesta.h) Fallito();
     // No cookie of WinHTTP's own on a redirect either.
     DWORD senza = WINHTTP_DISABLE_COOKIES;
@@ -134,8 +134,10 @@ void WinHttpRequest::Send() {
     // Without a Host of the caller's, the URL's, also when NOCE_SERVER sends
     // the connection elsewhere.
     if (!conHost) {
-        std::wstring riga = L"Host: " + hostUrl + (portaUrl != (u.sicuro ? 443 : 80) ? L":" + std::to_wstring(portaUrl) : L"");
-        if (!WinHttpAddRequestHeaders(richiesta.h, riga.c_str(), static_cast<DWORD>(riga.size()), WINHTTP_ADDREQ_FLAG_ADD))
+        std::wstring riga =
+            L"Host: " + hostUrl + (portaUrl != (u.sicuro ? 443 : 80) ? L":" + std::to_wstring(portaUrl) : L"");
+        if (!WinHttpAddRequestHeaders(richiesta.h, riga.c_str(), static_cast<DWORD>(riga.size()),
+                                      WINHTTP_ADDREQ_FLAG_ADD))
             Fallito();
     }
 
@@ -172,7 +174,8 @@ void WinHttpRequest::Send() {
     if (blocchi && (codifica.empty() || MinuscoloNome(codifica) == "identity"))
         throw ErroreWinHttp(codice::RispostaNonValida);
     auto corpo = std::make_unique<CorpoRisposta>();
-    http::Decodifica decodifica(codifica, [&](const char* d, std::size_t n) { corpo->Scrivi(d, n); }, LimiteCorpo);
+    http::Decodifica decodifica(
+        codifica, [&](const char* d, std::size_t n) { corpo->Scrivi(d, n); }, LimiteCorpo);
     std::vector<char> buf(64 * 1024);
     std::uint64_t ricevuti = 0;
     for (;;) {
@@ -180,7 +183,8 @@ void WinHttpRequest::Send() {
         if (!WinHttpQueryDataAvailable(richiesta.h, &disponibili)) Fallito();
         if (disponibili == 0) break;
         DWORD letti = 0;
-        if (!WinHttpReadData(richiesta.h, buf.data(), disponibili < buf.size() ? disponibili : static_cast<DWORD>(buf.size()), &letti))
+        if (!WinHttpReadData(richiesta.h, buf.data(),
+                             disponibili < buf.size() ? disponibili : static_cast<DWORD>(buf.size()), &letti))
             Fallito();
         if (letti == 0) break;
         ricevuti += letti;

@@ -54,8 +54,8 @@ std::wstring Volume(const std::wstring& cartella) {
 // rights, and a file system that offers it (Wine's does not); false when
 // either is missing.
 bool SalvaVolume(const std::wstring& volume) {
-    Maniglia h(CreateFileW(volume.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           0, nullptr));
+    Maniglia h(CreateFileW(volume.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr));
     return h.Valida() && FlushFileBuffers(h.get());
 }
 
@@ -70,8 +70,9 @@ void SalvaUnoAUno(const std::vector<std::wstring>& file, const Osservatore& osse
     std::exception_ptr errore;
     auto lavora = [&] {
         for (std::size_t i; (i = prossimo++) < file.size();) {
-            Maniglia h(CreateFileW(file[i].c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            Maniglia h(CreateFileW(file[i].c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
             DWORD e = h.Valida() ? ERROR_SUCCESS : GetLastError();
             if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) continue;
             if (e == ERROR_SUCCESS && !FlushFileBuffers(h.get())) e = GetLastError();

@@ -35,8 +35,7 @@ NumeriVersione VersioneProgramma() {
     VS_FIXEDFILEINFO* fissa = nullptr;
     UINT lunghezza = 0;
     if (!n || !GetFileVersionInfoW(file.c_str(), 0, n, dati.data()) ||
-        !VerQueryValueW(dati.data(), L"\\", reinterpret_cast<void**>(&fissa), &lunghezza) ||
-        lunghezza < sizeof *fissa)
+        !VerQueryValueW(dati.data(), L"\\", reinterpret_cast<void**>(&fissa), &lunghezza) || lunghezza < sizeof *fissa)
         return {};
     return {HIWORD(fissa->dwFileVersionMS), LOWORD(fissa->dwFileVersionMS), HIWORD(fissa->dwFileVersionLS)};
 }

@@ -17,9 +17,9 @@ struct TimerMuti : TimerPeriodici {
 // Where the window stands when the keys come.
 enum class Stato {
     Pronto,
-    Rifiutato,        // no rights on NT 6: the notice with its help label
+    Rifiutato,            // no rights on NT 6: the notice with its help label
     RifiutatoSenzaAiuto,  // no rights on NT 5: the notice alone
-    PrimoScatto,      // the cycle's first tick has run
+    PrimoScatto,          // the cycle's first tick has run
 };
 
 // Stops the cycle's first tick where it lets events through: the buttons
@@ -105,7 +105,8 @@ TEST_F(Tastiera, TabAndTheArrowsMoveTheFocusAndTheChoiceOnlyOverWhatAClickReache
         {Stato::PrimoScatto, {T::Tab, T::Destra, T::Giu, T::TabIndietro, T::Sinistra}, "none", false},
     };
     for (const Caso& k : casi) {
-        SCOPED_TRACE(::testing::Message() << "state " << static_cast<int>(k.stato) << ", " << k.tasti.size() << " keys");
+        SCOPED_TRACE(::testing::Message()
+                     << "state " << static_cast<int>(k.stato) << ", " << k.tasti.size() << " keys");
         Avvia(k.stato);
         Premi(k.tasti);
         EXPECT_EQ(Focalizzato(), k.fuoco);
@@ -135,8 +136,8 @@ TEST_F(Tastiera, SpaceAndReturnMakeTheCallAClickOnTheFocusedControlMakes) {
         {Stato::PrimoScatto, {T::TabIndietro}, T::Invio, G::Nessuno, 0},
     };
     for (const Caso& k : casi) {
-        SCOPED_TRACE(::testing::Message() << "state " << static_cast<int>(k.stato) << ", handler "
-                                          << static_cast<int>(k.gestore));
+        SCOPED_TRACE(::testing::Message()
+                     << "state " << static_cast<int>(k.stato) << ", handler " << static_cast<int>(k.gestore));
         Avvia(k.stato);
         Geometria geometria(form());
         Fuoco fuoco(form(), geometria);
@@ -216,9 +217,14 @@ TEST_F(Tastiera, TheFocusMarkIsRepaintedWhereItWasAndWhereItGoes) {
     };
     const std::vector<Passo> passi = {
         {"a click moves no mark before a key", [&] { return clic(250, 128); }, {estesa, estesa, basic, basic}, nullptr},
-        {"the first key marks the focus", [&] { return c->Tastiera(T::Tab); }, {installa, installa}, &form().ImgTasto[0]},
+        {"the first key marks the focus",
+         [&] { return c->Tastiera(T::Tab); },
+         {installa, installa},
+         &form().ImgTasto[0]},
         {"the mark moves", [&] { return c->Tastiera(T::Tab); }, {esci, esci, installa, installa}, &form().ImgTasto[1]},
-        {"a click moves it too", [&] { return clic(60, 128); }, {estesa, estesa, basic, basic, esci, esci},
+        {"a click moves it too",
+         [&] { return clic(60, 128); },
+         {estesa, estesa, basic, basic, esci, esci},
          &form().optVersione[0]},
         {"a key that moves nothing", [&] { return c->Tastiera(T::Invio); }, {}, &form().optVersione[0]},
     };
@@ -254,7 +260,8 @@ TEST_F(LettoreSchermo, EveryElementHasItsRoleNameAndStateAndOnlyWhatCanBeSeenIsV
           {R::Pulsante, "Esci", true, false, true, false}}},
         // What lies under the notice is not there for a reader either.
         {Stato::Rifiutato,
-         {{R::Avviso, "Il programma di installazione deve essere avviato come amministratore.", true, false, false, false},
+         {{R::Avviso, "Il programma di installazione deve essere avviato come amministratore.", true, false, false,
+           false},
           {R::Collegamento, "Clicca qui per sapere come fare.", true, false, true, true},
           {R::Testo, "Premere:", false, false, false, false},
           {R::Testo, "INSTALLA per installare NOCE,", false, false, false, false},
@@ -307,16 +314,38 @@ TEST_F(LettoreSchermo, WhatChangesIsAnnouncedOnceInReadingOrderWithTheFocusLast)
     };
     const std::vector<Passo> passi = {
         {"nothing", [&] { return c->Aggiorna(); }, {}},
-        {"a caption", [&] { form().lblScritta[1].Caption = "Scarico lista"; return c->Aggiorna(); }, {{3, C::Nome}}},
+        {"a caption",
+         [&] {
+             form().lblScritta[1].Caption = "Scarico lista";
+             return c->Aggiorna();
+         },
+         {{3, C::Nome}}},
         {"told once", [&] { return c->Aggiorna(); }, {}},
-        {"a line hidden", [&] { form().lblScritta[2].Visible = false; return c->Aggiorna(); }, {{4, C::Nascosto}}},
+        {"a line hidden",
+         [&] {
+             form().lblScritta[2].Visible = false;
+             return c->Aggiorna();
+         },
+         {{4, C::Nascosto}}},
         {"hidden, renamed: nothing to tell",
-         [&] { form().lblScritta[2].Caption = "c:\\Noce"; return c->Aggiorna(); }, {}},
+         [&] {
+             form().lblScritta[2].Caption = "c:\\Noce";
+             return c->Aggiorna();
+         },
+         {}},
         {"shown with its new name",
-         [&] { form().lblScritta[2].Visible = true; return c->Aggiorna(); }, {{4, C::Mostrato}}},
+         [&] {
+             form().lblScritta[2].Visible = true;
+             return c->Aggiorna();
+         },
+         {{4, C::Mostrato}}},
         {"the focus to INSTALLA", [&] { return c->Tastiera(T::Tab); }, {{8, C::Fuoco}}},
         {"ESTESA chosen with the mouse, focus following",
-         [&] { c->Pressione(250, 128); return c->Rilascio(250, 128); }, {{5, C::Stato}, {6, C::Stato}, {6, C::Fuoco}}},
+         [&] {
+             c->Pressione(250, 128);
+             return c->Rilascio(250, 128);
+         },
+         {{5, C::Stato}, {6, C::Stato}, {6, C::Fuoco}}},
         {"the first tick's changes",
          [&] {
              form().ImgTasto[0].Visible = form().ImgTasto[1].Visible = false;

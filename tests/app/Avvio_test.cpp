@@ -80,7 +80,8 @@ TEST(Avvio, WithAndWithoutRights) {
         EXPECT_TRUE(form.ImgTasto[1].Visible);
         EXPECT_TRUE(form.lblSO.Visible);
         if (c.avviso) {
-            EXPECT_EQ(form.lblInformazioni.Caption, "Il programma di installazione\r\ndeve essere avviato come amministratore.");
+            EXPECT_EQ(form.lblInformazioni.Caption,
+                      "Il programma di installazione\r\ndeve essere avviato come amministratore.");
             EXPECT_EQ(form.lblCliccaQui.Visible, c.aiuto);
         }
         // The notice covers the window down to the buttons, and nothing

@@ -164,13 +164,33 @@ TEST_F(Comportamento, TimersFollowTheWindowAndTickWithoutBeingRestarted) {
     auto& s = form().tmrScorrimento;
     const double inizio = form().picInterno.Left;
     const std::vector<Passo> passi = {
-        {"both enabled", [&] { s.Enabled = form().TimerCiclo.Enabled = true; c->Aggiorna(); }, {"ciclo 2000", "scorrimento 25"}},
+        {"both enabled",
+         [&] {
+             s.Enabled = form().TimerCiclo.Enabled = true;
+             c->Aggiorna();
+         },
+         {"ciclo 2000", "scorrimento 25"}},
         {"nothing changed", [&] { c->Aggiorna(); }, {}},
         {"a tick", [&] { c->Scatto(Orologio::Scorrimento); }, {}},
-        {"a new interval", [&] { s.Interval = 50; c->Aggiorna(); }, {"scorrimento off", "scorrimento 50"}},
-        {"disabled before its tick", [&] { s.Enabled = false; c->Scatto(Orologio::Scorrimento); }, {"scorrimento off"}},
+        {"a new interval",
+         [&] {
+             s.Interval = 50;
+             c->Aggiorna();
+         },
+         {"scorrimento off", "scorrimento 50"}},
+        {"disabled before its tick",
+         [&] {
+             s.Enabled = false;
+             c->Scatto(Orologio::Scorrimento);
+         },
+         {"scorrimento off"}},
         {"a tick already on its way", [&] { c->Scatto(Orologio::Scorrimento); }, {}},
-        {"the cycle disabled", [&] { form().TimerCiclo.Enabled = false; c->Aggiorna(); }, {"ciclo off"}},
+        {"the cycle disabled",
+         [&] {
+             form().TimerCiclo.Enabled = false;
+             c->Aggiorna();
+         },
+         {"ciclo off"}},
     };
     for (const Passo& p : passi) {
         SCOPED_TRACE(p.cosa);

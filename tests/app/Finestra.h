@@ -33,7 +33,9 @@ public:
         form->Form_Load();
         form->Form_Activate();
     }
-    std::vector<std::string> Log() const { return AmbienteInstallazione::Messaggi(drive.Leggi("Setup/files/logInstallazione.txt")); }
+    std::vector<std::string> Log() const {
+        return AmbienteInstallazione::Messaggi(drive.Leggi("Setup/files/logInstallazione.txt"));
+    }
 
     DriveDiProva drive;
     InterfacciaDiProva ui;

@@ -26,7 +26,12 @@ TEST(Scala, WholeScalesRepeatPixelsAndOthersBlendNeighboursWithoutDarkeningEdges
         std::vector<int> atteso;
     };
     const std::vector<Caso> casi = {
-        {"twice: each pixel four times", {0, 255, 90, 30}, 2, 2, 4, 4,
+        {"twice: each pixel four times",
+         {0, 255, 90, 30},
+         2,
+         2,
+         4,
+         4,
          {0, 0, 255, 255, 0, 0, 255, 255, 90, 90, 30, 30, 90, 90, 30, 30}},
         {"three times across only", {10, 200}, 2, 1, 6, 1, {10, 10, 10, 200, 200, 200}},
         {"the same size", {1, 2, 3, 4}, 2, 2, 2, 2, {1, 2, 3, 4}},

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "Finestra.h"
-#include "support/Firmatario.h"
 #include "HostServer.h"
+#include "support/Firmatario.h"
 
 namespace noce {
 namespace {
@@ -62,15 +62,17 @@ TEST_F(Tasti, EsciLogsOnceAndEndsInEveryStateWhereItShows) {
 
 TEST_F(Tasti, InstallaClearsLeftoversAndFetchesTheDownloader) {
     Avvia();
-    for (const char* n : {"LogScarico.txt", "lista.txt", "lista.txt.minisig", "Scaricatore.exe", "Scaricatore.exe.minisig",
-                          "unzip.exe", "unzip.exe.minisig", "Transito.zip", "Transito.zip.minisig"})
+    for (const char* n :
+         {"LogScarico.txt", "lista.txt", "lista.txt.minisig", "Scaricatore.exe", "Scaricatore.exe.minisig", "unzip.exe",
+          "unzip.exe.minisig", "Transito.zip", "Transito.zip.minisig"})
         f->drive.Scrivi(std::string("Setup/") + n, "x");
     int ticchiDurante = 0;
     bool scaricatoreRimosso = false;
     f->ui.suDoEvents = [&] {
         // The old downloader went with the other leftovers, its signature
         // too, before the bootstrap looked for one.
-        scaricatoreRimosso = !f->drive.Esiste("Setup/Scaricatore.exe") && !f->drive.Esiste("Setup/Scaricatore.exe.minisig");
+        scaricatoreRimosso =
+            !f->drive.Esiste("Setup/Scaricatore.exe") && !f->drive.Esiste("Setup/Scaricatore.exe.minisig");
         // The bootstrap lets events run once: no cycle tick may start yet,
         // even though the cycle timer is already enabled.
         EXPECT_TRUE(form().TimerCiclo.Enabled);
@@ -101,7 +103,8 @@ TEST_F(Tasti, InstallaClearsLeftoversAndFetchesTheDownloader) {
     // The buttons stay until the cycle's first tick.
     EXPECT_TRUE(form().ImgTasto[0].Visible);
     EXPECT_TRUE(form().ImgTasto[1].Visible);
-    EXPECT_EQ(f->Log(), (std::vector<std::string>{"Inizio procedura", "Premuto 'Installa'", "Verifica firma Scaricatore"}));
+    EXPECT_EQ(f->Log(),
+              (std::vector<std::string>{"Inizio procedura", "Premuto 'Installa'", "Verifica firma Scaricatore"}));
 }
 
 TEST_F(Tasti, AFailureNoTrapCatchesIsReportedAndEnds) {
@@ -137,8 +140,19 @@ TEST_F(Tasti, HoverFaces) {
         {"over the window", [&] { fm.Form_MouseMove(); }, normaleI, normaleE, true},
         {"over INSTALLA again", [&] { fm.ImgTasto_MouseMove(0); }, accesaI, normaleE, true},
         {"over the edition panel", [&] { fm.picVersione_MouseMove(); }, normaleI, normaleE, false},
-        {"ESCI, then the notice", [&] { fm.ImgTasto_MouseMove(1); fm.lblCliccaQui_MouseMove(); fm.picInformazioni_MouseMove(); }, normaleI, normaleE, false},
-        {"ESCI, then the notice text", [&] { fm.ImgTasto_MouseMove(1); fm.lblInformazioni_MouseMove(); }, normaleI, normaleE, false},
+        {"ESCI, then the notice",
+         [&] {
+             fm.ImgTasto_MouseMove(1);
+             fm.lblCliccaQui_MouseMove();
+             fm.picInformazioni_MouseMove();
+         },
+         normaleI, normaleE, false},
+        {"ESCI, then the notice text",
+         [&] {
+             fm.ImgTasto_MouseMove(1);
+             fm.lblInformazioni_MouseMove();
+         },
+         normaleI, normaleE, false},
     };
     for (const auto& p : passi) {
         SCOPED_TRACE(p.evento);
@@ -159,7 +173,8 @@ TEST_F(Tasti, HelpLinkStartsTheUrlHandlerWithoutWaiting) {
     auto prima = std::chrono::steady_clock::now();
     form().lblCliccaQui_Click();
     EXPECT_LT(std::chrono::steady_clock::now() - prima, std::chrono::milliseconds(800));
-    for (int i = 0; i < 100 && !f->drive.Esiste("Setup/rundll32.args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !f->drive.Esiste("Setup/rundll32.args"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(f->drive.Leggi("Setup/rundll32.args"),
               std::string("url.dll,FileProtocolHandler\nhttp://") + HostServer +
                   "/guida-in-linea/video/win7_installazione_amministratore.php\n");
@@ -174,8 +189,8 @@ TEST_F(Tasti, StripMovesFourPixelsAndWrapsOnlyPastZero) {
     };
     const std::vector<Caso> casi = {
         {inizio, inizio + 60},
-        {-60, 0},      // exactly 0 stays for that tick
-        {0, inizio},   // past 0 it is back at the start within the same tick
+        {-60, 0},     // exactly 0 stays for that tick
+        {0, inizio},  // past 0 it is back at the start within the same tick
         {-15, inizio},
     };
     for (const auto& c : casi) {

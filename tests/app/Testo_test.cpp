@@ -17,11 +17,12 @@ TEST(Testo, CaptionsBreakAtLineEndsAndWrapAtBlanks) {
         {"", 10, {""}},
         {"abc def", 7, {"abc def"}},  // exactly as wide as the box: it fits
         {"abc def", 6, {"abc", "def"}},
-        {"abc   def", 3, {"abc", "def"}},  // the blanks at a break go
+        {"abc   def", 3, {"abc", "def"}},              // the blanks at a break go
         {"lunghissima ab", 4, {"lunghissima", "ab"}},  // a word wider than the box stays whole
         {"uno\r\ndue\ntre", 100, {"uno", "due", "tre"}},
         {"uno\r\n\r\ndue", 100, {"uno", "", "due"}},
-        {"Il programma di installazione\r\ndeve essere avviato come amministratore.", 30,
+        {"Il programma di installazione\r\ndeve essere avviato come amministratore.",
+         30,
          {"Il programma di installazione", "deve essere avviato come", "amministratore."}},
     };
     auto misura = [](std::string_view s) { return static_cast<double>(s.size()); };

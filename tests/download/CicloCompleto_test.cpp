@@ -59,8 +59,9 @@ std::map<std::string, std::string> Albero(const fs::path& cartella, const std::s
 std::map<std::string, std::string> ContenutoArchivio(const fs::path& lavoro) {
     const fs::path riferimento = lavoro / "riferimento";
     fs::create_directories(riferimento);
-    std::string comando = "unzip -qq -o '" + (fs::path(NOCE_CONTENUTI_SERVER) / "download/FulcroNoceFiles.zip").string() +
-                          "' -d '" + riferimento.string() + "'";
+    std::string comando = "unzip -qq -o '" +
+                          (fs::path(NOCE_CONTENUTI_SERVER) / "download/FulcroNoceFiles.zip").string() + "' -d '" +
+                          riferimento.string() + "'";
     EXPECT_EQ(std::system(comando.c_str()), 0);
     return Albero(riferimento);
 }
@@ -224,20 +225,24 @@ TEST(CicloCompleto, AFetchWithoutThePublishersSignatureEndsTheRunWithItsMessage)
          [&](const fs::path& d) { altera(d / "FulcroNoceFiles.zip"); },
          "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma"},
         {"archivio troncato", "Transito.zip", 5,
-         [&](const fs::path& d) { fs::resize_file(d / "FulcroNoceFiles.zip", fs::file_size(d / "FulcroNoceFiles.zip") / 2); },
+         [&](const fs::path& d) {
+             fs::resize_file(d / "FulcroNoceFiles.zip", fs::file_size(d / "FulcroNoceFiles.zip") / 2);
+         },
          "Firma di FulcroNoceFiles.zip non valida: il contenuto non corrisponde alla firma"},
         {"firma mancante", "lista.txt", 1, [&](const fs::path& d) { fs::remove(d / "lista.txt.minisig"); },
          "Firma di lista.txt non scaricata: risposta HTTP 404 Not Found"},
         {"un'altra chiave", "unzip.exe", 3,
          [&](const fs::path& d) {
-             scrivi(d / "unzip.exe.minisig", Firmatario{.chiave = &altra}.Firma(prova::LeggiFile(d / "unzip.exe"), "unzip.exe"));
+             scrivi(d / "unzip.exe.minisig",
+                    Firmatario{.chiave = &altra}.Firma(prova::LeggiFile(d / "unzip.exe"), "unzip.exe"));
          },
          "Firma di unzip.exe non valida: firmata con un'altra chiave (ID " + firma::TestoId(altra.id) + ", attesa " +
              firma::TestoId(ChiaveDemo().id) + ")"},
         {"il downloader al posto dell'estrattore", "unzip.exe", 3,
          [&](const fs::path& d) {
              fs::copy_file(d / "scaricatore.exe", d / "unzip.exe", fs::copy_options::overwrite_existing);
-             fs::copy_file(d / "scaricatore.exe.minisig", d / "unzip.exe.minisig", fs::copy_options::overwrite_existing);
+             fs::copy_file(d / "scaricatore.exe.minisig", d / "unzip.exe.minisig",
+                           fs::copy_options::overwrite_existing);
          },
          "Firma di unzip.exe non valida: la firma è del file scaricatore.exe, non di unzip.exe"},
         {"firma malformata", "Transito.zip", 5,
@@ -248,11 +253,13 @@ TEST(CicloCompleto, AFetchWithoutThePublishersSignatureEndsTheRunWithItsMessage)
          "Firma di lista.txt non scaricata: il file supera 4096 byte"},
         {"firma Ed", "lista.txt", 1,
          [&](const fs::path& d) {
-             scrivi(d / "lista.txt.minisig", Firmatario{.legacy = true}.Firma(prova::LeggiFile(d / "lista.txt"), "lista.txt"));
+             scrivi(d / "lista.txt.minisig",
+                    Firmatario{.legacy = true}.Firma(prova::LeggiFile(d / "lista.txt"), "lista.txt"));
          },
          "Firma di lista.txt non valida: firma nel vecchio formato Ed, senza prehash: non accettata"},
     };
-    const char* messaggi[] = {"", "Errore nello scarico della lista files.", "", "Errore nello scarico dell'estrattore.",
+    const char* messaggi[] = {"", "Errore nello scarico della lista files.",
+                              "", "Errore nello scarico dell'estrattore.",
                               "", "Errore nello scarico dell'archivio."};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -69,8 +69,7 @@ TEST(Ciclo, ReadsTheMarkersFirstFieldAndItsLeadingNumber) {
         ciclo.Fase() = 1;
         if (c.contenuto && std::string(c.contenuto) == "<cartella>")
             std::filesystem::create_directories(ciclo.inst.Host(Marcatore));
-        else if (c.contenuto)
-            ciclo.inst.Scrivi(Marcatore, c.contenuto);
+        else if (c.contenuto) ciclo.inst.Scrivi(Marcatore, c.contenuto);
 
         ciclo.Tick();
 
@@ -141,8 +140,9 @@ TEST(Ciclo, TheListStateClearsAnOldMarkerAndLocksTheWindowFirst) {
 
     EXPECT_TRUE(bloccataPrima) << "buttons hidden and the edition locked, shown, before the fetch starts";
     EXPECT_EQ(ciclo.Fase(), 1);
-    EXPECT_EQ(ciclo.inst.Log(), (std::vector<std::string>{"Controlo la presenza del file lista.txt", "Avvio scarico lista",
-                                                           "C:\\Setup\\scaricatore.exe -download/lista.txt -C:\\Setup\\lista.txt"}));
+    EXPECT_EQ(ciclo.inst.Log(),
+              (std::vector<std::string>{"Controlo la presenza del file lista.txt", "Avvio scarico lista",
+                                        "C:\\Setup\\scaricatore.exe -download/lista.txt -C:\\Setup\\lista.txt"}));
     // The old 1 is gone: the next tick keeps waiting.
     ciclo.Tick();
     EXPECT_EQ(ciclo.Fase(), 1);
@@ -163,7 +163,8 @@ TEST(Ciclo, TheExtractorStateRemovesAPresentExtractorBeforeTheFetch) {
     EXPECT_FALSE(ciclo.inst.Esiste(Marcatore));
     EXPECT_EQ(ciclo.inst.Log(),
               (std::vector<std::string>{"Controllo la presenza del file unzip", "Elimino unzip.exe", "Scarico UnZip"}));
-    EXPECT_EQ(ciclo.Avviati(), (std::vector<std::vector<std::string>>{{"-download/unzip.exe", "-C:\\Setup\\unzip.exe"}}));
+    EXPECT_EQ(ciclo.Avviati(),
+              (std::vector<std::vector<std::string>>{{"-download/unzip.exe", "-C:\\Setup\\unzip.exe"}}));
 }
 
 TEST(Ciclo, TheExtractorAndArchiveStatesClearTheMarkerBeforeTheirFetch) {
@@ -195,7 +196,8 @@ TEST(Ciclo, AKeptFileMovesTheCycleToTheNextFetch) {
         EXPECT_TRUE(ciclo.Avviati().empty());
         ciclo.Tick();
         EXPECT_EQ(ciclo.Fase(), 3);
-        EXPECT_EQ(ciclo.Avviati(), (std::vector<std::vector<std::string>>{{"-download/unzip.exe", "-C:\\Setup\\unzip.exe"}}));
+        EXPECT_EQ(ciclo.Avviati(),
+                  (std::vector<std::vector<std::string>>{{"-download/unzip.exe", "-C:\\Setup\\unzip.exe"}}));
     }
     // No to the extractor (it came back while the caption repainted): on
     // to the archive.
@@ -210,8 +212,9 @@ TEST(Ciclo, AKeptFileMovesTheCycleToTheNextFetch) {
         ciclo.inst.ui.suDoEvents = nullptr;
         ciclo.Tick();
         EXPECT_EQ(ciclo.Fase(), 5);
-        EXPECT_EQ(ciclo.Avviati(), (std::vector<std::vector<std::string>>{
-                                       {"-download/FulcroNoceFiles.zip", "-C:\\Setup\\Transito.zip"}}));
+        EXPECT_EQ(
+            ciclo.Avviati(),
+            (std::vector<std::vector<std::string>>{{"-download/FulcroNoceFiles.zip", "-C:\\Setup\\Transito.zip"}}));
     }
 }
 
@@ -236,8 +239,8 @@ TEST(Ciclo, AKeptArchiveIsUnpackedAtTheNextTickWithTheCommandLineToTheCharacter)
         const std::string riga = "\"" + c + "\\unzip\" -o \"" + c + "\\transito.zip\" -d \"" + c + "\\files\"";
         EXPECT_EQ(ciclo.inst.Log(),
                   (std::vector<std::string>{"Scarico Zip", "Non scarico", "Verifica firma transito.zip", riga}));
-        EXPECT_EQ(ciclo.Avviati(), (std::vector<std::vector<std::string>>{
-                                       {"-o", c + "\\transito.zip", "-d", c + "\\files"}}));
+        EXPECT_EQ(ciclo.Avviati(),
+                  (std::vector<std::vector<std::string>>{{"-o", c + "\\transito.zip", "-d", c + "\\files"}}));
     }
 }
 
@@ -261,9 +264,9 @@ TEST(Ciclo, TicksNeverOverlap) {
         // The stand-in goes to the server; INSTALLA removes the one here.
         const std::string programma = ciclo.inst.Leggi("scaricatore.exe");
         const std::string firma = Firma(programma, "scaricatore.exe");
-        ServerGrezzo server({{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(programma.size()) + "\r\n\r\n" +
-                              programma},
-                             {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma.size()) + "\r\n\r\n" + firma}});
+        ServerGrezzo server(
+            {{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(programma.size()) + "\r\n\r\n" + programma},
+             {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma.size()) + "\r\n\r\n" + firma}});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         ciclo.inst.form->TimerCiclo.Enabled = false;
         bool timerAcceso = false;
@@ -313,7 +316,8 @@ TEST(Ciclo, ADownloaderThatEndsWithoutItsVerdictIsAFailedFetch) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         Ciclo ciclo;
-        ScriviProgrammaFinto(ciclo.inst.Host("scaricatore.exe"), ciclo.registro, "cd '" + ciclo.inst.Host("") + "'\n" + c.poi);
+        ScriviProgrammaFinto(ciclo.inst.Host("scaricatore.exe"), ciclo.registro,
+                             "cd '" + ciclo.inst.Host("") + "'\n" + c.poi);
         ciclo.Tick();
         ASSERT_EQ(ciclo.Fase(), 1);
         // Ticks closer together than the timer's, for as long as an ended

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "support/RisposteTroncate.h"
-#include "support/ServerGrezzo.h"
 #include "platform/Errori.h"
 #include "platform/http/RichiestaHttp.h"
+#include "support/RisposteTroncate.h"
+#include "support/ServerGrezzo.h"
 
 namespace noce::prova {
 
@@ -38,13 +38,13 @@ struct CasoRisposta {
 
 TEST(RichiestaHttp, FramesAndDecodesEveryKindOfBody) {
     const std::string g = Gzip(Binario);
-    const std::string chunkedGzip = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                    [&] {
-                                        char n[16];
-                                        std::snprintf(n, sizeof n, "%zx", g.size() - 100);
-                                        return std::string(n) + "\r\n" + g.substr(0, g.size() - 100) + "\r\n64\r\n" +
-                                               g.substr(g.size() - 100) + "\r\n0\r\n\r\n";
-                                    }();
+    const std::string chunkedGzip =
+        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" + [&] {
+            char n[16];
+            std::snprintf(n, sizeof n, "%zx", g.size() - 100);
+            return std::string(n) + "\r\n" + g.substr(0, g.size() - 100) + "\r\n64\r\n" + g.substr(g.size() - 100) +
+                   "\r\n0\r\n\r\n";
+        }();
     const CasoRisposta casi[] = {
         {"Content-Length, kept alive", "GET", {ConLunghezza("HTTP/1.1 200 OK\r\n", Binario)}, 200, "OK", Binario},
         {"chunked with extensions and a trailer",
@@ -54,39 +54,82 @@ TEST(RichiestaHttp, FramesAndDecodesEveryKindOfBody) {
          200,
          "OK",
          "ciao 0123456789"},
-        {"close-delimited", "GET", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfino alla fine", true}, 200, "OK",
+        {"close-delimited",
+         "GET",
+         {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfino alla fine", true},
+         200,
+         "OK",
          "fino alla fine"},
         {"HTTP/1.0 without a length", "GET", {"HTTP/1.0 200 OK\r\n\r\nvecchio", true}, 200, "OK", "vecchio"},
         {"204 kept alive", "GET", {"HTTP/1.1 204 No Content\r\n\r\n"}, 204, "No Content", ""},
-        {"304 with a length it does not send", "GET", {"HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n"},
-         304, "Not Modified", ""},
-        {"HEAD with a length it does not send", "HEAD", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n"}, 200,
-         "OK", ""},
-        {"100 Continue before the answer", "GET",
-         {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-length: 2\r\n\r\nok"}, 200, "OK", "ok"},
-        {"a folded header and a reason with blanks", "GET",
-         {"HTTP/1.1 404 Not Found\r\nX-Lunga: a\r\n b\r\nContent-Length: 4\r\n\r\nnulla"}, 404, "Not Found", "null"},
+        {"304 with a length it does not send",
+         "GET",
+         {"HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n"},
+         304,
+         "Not Modified",
+         ""},
+        {"HEAD with a length it does not send",
+         "HEAD",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n"},
+         200,
+         "OK",
+         ""},
+        {"100 Continue before the answer",
+         "GET",
+         {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-length: 2\r\n\r\nok"},
+         200,
+         "OK",
+         "ok"},
+        {"a folded header and a reason with blanks",
+         "GET",
+         {"HTTP/1.1 404 Not Found\r\nX-Lunga: a\r\n b\r\nContent-Length: 4\r\n\r\nnulla"},
+         404,
+         "Not Found",
+         "null"},
         {"gzip", "GET", {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", g)}, 200, "OK", Binario},
-        {"two gzip members", "GET",
-         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: GZIP\r\n", Gzip("prima ") + Gzip("seconda"))}, 200, "OK",
+        {"two gzip members",
+         "GET",
+         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: GZIP\r\n", Gzip("prima ") + Gzip("seconda"))},
+         200,
+         "OK",
          "prima seconda"},
         {"gzip, chunked", "GET", {chunkedGzip}, 200, "OK", Binario},
-        {"deflate with the zlib wrapper", "GET",
-         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n", Zlib(Binario))}, 200, "OK", Binario},
-        {"raw deflate", "GET", {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n", Grezzo(Binario))},
-         200, "OK", Binario},
-        {"deflate whose first chunk is one byte", "GET",
+        {"deflate with the zlib wrapper",
+         "GET",
+         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n", Zlib(Binario))},
+         200,
+         "OK",
+         Binario},
+        {"raw deflate",
+         "GET",
+         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n", Grezzo(Binario))},
+         200,
+         "OK",
+         Binario},
+        {"deflate whose first chunk is one byte",
+         "GET",
          {"HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n" +
-          Zlib(Binario).substr(0, 1) + "\r\n" + [&] {
+          Zlib(Binario).substr(0, 1) + "\r\n" +
+          [&] {
               char n[16];
               std::snprintf(n, sizeof n, "%zx", Zlib(Binario).size() - 1);
               return std::string(n);
-          }() + "\r\n" + Zlib(Binario).substr(1) + "\r\n0\r\n\r\n"},
-         200, "OK", Binario},
-        {"gzip over deflate", "GET",
-         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: deflate, gzip\r\n", Gzip(Zlib("strati")))}, 200, "OK",
+          }() +
+          "\r\n" + Zlib(Binario).substr(1) + "\r\n0\r\n\r\n"},
+         200,
+         "OK",
+         Binario},
+        {"gzip over deflate",
+         "GET",
+         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: deflate, gzip\r\n", Gzip(Zlib("strati")))},
+         200,
+         "OK",
          "strati"},
-        {"identity", "GET", {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\n", "com'è")}, 200, "OK",
+        {"identity",
+         "GET",
+         {ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\n", "com'è")},
+         200,
+         "OK",
          "com'è"},
     };
     for (const auto& c : casi) {
@@ -122,22 +165,43 @@ TEST(RichiestaHttp, ReportsEachFailureWithItsWinHttpNumber) {
         {"closed with no answer", {{"", true}}, "", -2147012866, interrotta},
         {"headers cut off", {{"HTTP/1.1 200 OK\r\nContent-Le", true}}, "", -2147012866, interrotta},
         {"not HTTP", {{"SSH-2.0-OpenSSH_9.2\r\n\r\n", true}}, "", -2147012744, nonValida},
-        {"a chunk size that is no number", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", true}},
-         "", -2147012744, nonValida},
-        {"two different lengths", {{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", true}},
-         "", -2147012744, nonValida},
-        {"a header line without a colon", {{"HTTP/1.1 200 OK\r\nsbagliata\r\n\r\n", true}}, "", -2147012744,
+        {"a chunk size that is no number",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", true}},
+         "",
+         -2147012744,
          nonValida},
-        {"gzip declared, not gzip", {{ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", "non compresso")}},
-         "", -2147012744, nonValida},
-        {"gzip cut short", {{ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", Gzip(Binario).substr(0, Gzip(Binario).size() - 9))}},
-         "", -2147012744, nonValida},
-        {"a coding never asked for", {{ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n", "xyz")}}, "",
-         -2147012744, nonValida},
+        {"two different lengths",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", true}},
+         "",
+         -2147012744,
+         nonValida},
+        {"a header line without a colon", {{"HTTP/1.1 200 OK\r\nsbagliata\r\n\r\n", true}}, "", -2147012744, nonValida},
+        {"gzip declared, not gzip",
+         {{ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", "non compresso")}},
+         "",
+         -2147012744,
+         nonValida},
+        {"gzip cut short",
+         {{ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n",
+                        Gzip(Binario).substr(0, Gzip(Binario).size() - 9))}},
+         "",
+         -2147012744,
+         nonValida},
+        {"a coding never asked for",
+         {{ConLunghezza("HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n", "xyz")}},
+         "",
+         -2147012744,
+         nonValida},
         {"a server that never answers", {{"", false, false}}, "", -2147012894, "Timeout dell'operazione"},
-        {"nothing listening", {}, "http://127.0.0.1:" + std::to_string(PortaChiusa()) + "/x", -2147012867,
+        {"nothing listening",
+         {},
+         "http://127.0.0.1:" + std::to_string(PortaChiusa()) + "/x",
+         -2147012867,
          "Impossibile stabilire una connessione con il server"},
-        {"a name that does not resolve", {}, "http://nessuno.invalid/x", -2147012889,
+        {"a name that does not resolve",
+         {},
+         "http://nessuno.invalid/x",
+         -2147012889,
          "Impossibile risolvere il nome o l'indirizzo del server"},
     };
     for (const auto& c : casi) {
@@ -216,7 +280,7 @@ TEST(RichiestaHttp, AddsOnlyAMissingHostAndRefusesWhatItCannotSend) {
         r.Open("GET", "http://127.0.0.1:" + std::to_string(server.Porta()) + "/una cartella/x?a=1#parte", false);
         r.Send();
         EXPECT_EQ(server.Richieste().at(0), "GET /una%20cartella/x?a=1 HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                                 std::to_string(server.Porta()) + "\r\n\r\n");
+                                                std::to_string(server.Porta()) + "\r\n\r\n");
     }
     // A value with a line break would add a header of its own.
     WinHttpRequest r;

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/frmPrincipale.h"
-#include "platform/testo/Cp1252.h"
 #include "platform/mdlLogInstallazione.h"
 #include "platform/posix/Percorsi.h"
+#include "platform/testo/Cp1252.h"
 #include "support/DriveDiProva.h"
-#include "support/LogDiProva.h"
 #include "support/InterfacciaDiProva.h"
+#include "support/LogDiProva.h"
 
 namespace noce::prova {
 
@@ -58,8 +58,7 @@ public:
     }
     ~Installatore() {
         // Children the test started and did not wait for.
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
         DirFiles.clear();
     }
     Installatore(const Installatore&) = delete;
@@ -107,8 +106,7 @@ public:
     void Esegui(F f) {
         try {
             f();
-        } catch (const FineProgramma&) {
-        }
+        } catch (const FineProgramma&) {}
     }
 
     DriveDiProva drive;

@@ -13,21 +13,20 @@ namespace {
 struct Avviatore {
     const char* nome;
     void (frmPrincipale::*avvia)();
-    std::uint8_t fase;         // the state that calls it
-    std::uint8_t faseDopoNo;   // the state after the present file is kept
-    std::string riga;          // command line, for the folder "@"
-    const char* presente;      // the target, spelt as it may lie on disk
+    std::uint8_t fase;        // the state that calls it
+    std::uint8_t faseDopoNo;  // the state after the present file is kept
+    std::string riga;         // command line, for the folder "@"
+    const char* presente;     // the target, spelt as it may lie on disk
     std::string domanda;
     Icona icona;
     std::string titolo;
-    std::string didascalia;    // lblScritta(1) afterwards
+    std::string didascalia;  // lblScritta(1) afterwards
     bool rigaNelLog;
     int doEvents;
 };
 
 std::string Sostituisci(std::string s, const std::string& cartella) {
-    for (auto p = s.find('@'); p != std::string::npos; p = s.find('@', p + cartella.size()))
-        s.replace(p, 1, cartella);
+    for (auto p = s.find('@'); p != std::string::npos; p = s.find('@', p + cartella.size())) s.replace(p, 1, cartella);
     return s;
 }
 
@@ -114,7 +113,8 @@ TEST(Scarichi, AskBeforeFetchingAPresentFileAgain) {
                     EXPECT_TRUE(p.Avviati().empty());
                     EXPECT_EQ(p.inst.form->FaseCiclo, a.faseDopoNo);
                     EXPECT_EQ(p.inst.Leggi(a.presente), "presente");
-                    EXPECT_EQ(p.inst.Log(), archivio ? std::vector<std::string>{"Non scarico"} : std::vector<std::string>{});
+                    EXPECT_EQ(p.inst.Log(),
+                              archivio ? std::vector<std::string>{"Non scarico"} : std::vector<std::string>{});
                 }
             }
 }

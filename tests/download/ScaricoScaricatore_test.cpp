@@ -5,14 +5,18 @@
 
 #include "Installatore.h"
 #include "support/Firmatario.h"
-#include "support/ServerGrezzo.h"
 #include "support/RichiestaScaricatore.h"
+#include "support/ServerGrezzo.h"
 
 namespace noce::prova {
 
 namespace {
 
-const std::string Programma = std::string("\x7f" "ELF\x02\x01\x01\0\0\0\r\n\x1a", 13) + std::string(5000, '\x90') + "coda";
+const std::string Programma = std::string(
+                                  "\x7f"
+                                  "ELF\x02\x01\x01\0\0\0\r\n\x1a",
+                                  13) +
+                              std::string(5000, '\x90') + "coda";
 const std::string FirmaProgramma = Firma(Programma, "scaricatore.exe");
 const std::vector<std::string> LogRiuscito = {"Avvio richiesta scarico UnZip", "Avvio richiesta firma Scaricatore",
                                               "Verifica firma Scaricatore", "Fine scarico Scaricatore"};
@@ -56,11 +60,13 @@ TEST(ScaricoScaricatore, SavesWhatTheServerHoldsWhateverTheTransfer) {
     const Caso casi[] = {
         {"gzip", {Ok(g, "Content-Encoding: gzip\r\n")}},
         {"chunked",
-         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + Programma.substr(0, 16) + "\r\n" + [&] {
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + Programma.substr(0, 16) + "\r\n" +
+          [&] {
               char n[16];
               std::snprintf(n, sizeof n, "%zX", Programma.size() - 16);
               return std::string(n);
-          }() + "\r\n" + Programma.substr(16) + "\r\n0\r\n\r\n"}},
+          }() +
+          "\r\n" + Programma.substr(16) + "\r\n0\r\n\r\n"}},
         {"close-delimited", {"HTTP/1.1 200 OK\r\n\r\n" + Programma, true}},
     };
     for (const auto& c : casi) {
@@ -90,20 +96,31 @@ TEST(ScaricoScaricatore, FailsWithItsCheckpointAndSavesNothing) {
            "\r\n\r\n" + pagina}},
          "",
          "-2147221100.80 Il server ha risposto 404 Not Found"},
-        {"500", {{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"}}, "",
+        {"500",
+         {{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"}},
+         "",
          "-2147221004.80 Il server ha risposto 500 Internal Server Error"},
-        {"nothing listening", {}, "127.0.0.1:" + std::to_string(PortaChiusa()),
+        {"nothing listening",
+         {},
+         "127.0.0.1:" + std::to_string(PortaChiusa()),
          "-2147012867. Impossibile stabilire una connessione con il server"},
-        {"a name that does not resolve", {}, "nessuno.invalid:80",
+        {"a name that does not resolve",
+         {},
+         "nessuno.invalid:80",
          "-2147012889. Impossibile risolvere il nome o l'indirizzo del server"},
-        {"a body cut off", {{"HTTP/1.1 200 OK\r\nContent-Length: 99999\r\n\r\n" + Programma, true}}, "",
+        {"a body cut off",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 99999\r\n\r\n" + Programma, true}},
+         "",
          "-2147012866. La connessione con il server è stata interrotta in modo anomalo"},
         // A little gzip that would inflate past the limit, and a plain body
         // one byte past it, framed both ways.
         {"a gzip bomb", {{Ok(Gzip(std::string(3 << 20, '\0')), "Content-Encoding: gzip\r\n")}}, "", troppo, 1 << 20},
         {"a plain body past the limit", {{Ok(std::string((1 << 20) + 1, 'x'))}}, "", troppo, 1 << 20},
-        {"a close-delimited body past the limit", {{"HTTP/1.1 200 OK\r\n\r\n" + std::string((1 << 20) + 1, 'x'), true}},
-         "", troppo, 1 << 20},
+        {"a close-delimited body past the limit",
+         {{"HTTP/1.1 200 OK\r\n\r\n" + std::string((1 << 20) + 1, 'x'), true}},
+         "",
+         troppo,
+         1 << 20},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -121,7 +138,8 @@ TEST(ScaricoScaricatore, FailsWithItsCheckpointAndSavesNothing) {
         EXPECT_EQ(inst.ui.riquadri[0].pulsanti, Pulsanti::OK);
         EXPECT_EQ(inst.ui.riquadri[0].icona, Icona::Nessuna);
         EXPECT_EQ(inst.ui.riquadri[0].titolo, "NoceInstallazione");
-        EXPECT_EQ(inst.Log(), (std::vector<std::string>{"Avvio richiesta scarico UnZip", "ScaricoScaricatore\r\n" + c.testo}));
+        EXPECT_EQ(inst.Log(),
+                  (std::vector<std::string>{"Avvio richiesta scarico UnZip", "ScaricoScaricatore\r\n" + c.testo}));
         // Neither the program nor a piece of it under another name.
         EXPECT_EQ(inst.Contenuto(), std::vector<std::string>{"files"});
     }

@@ -50,7 +50,8 @@ TEST(Firma, AcceptsOnlyThePublishersSignatureOfTheWholeFileForItsName) {
         {"righe CR LF", CrLf(buona)},
         {"senza l'ultimo a capo", buona.substr(0, buona.size() - 1)},
         {"un byte cambiato", buona, alterato, "lista.txt", "il contenuto non corrisponde alla firma"},
-        {"contenuto troncato", buona, Contenuto.substr(0, 299999), "lista.txt", "il contenuto non corrisponde alla firma"},
+        {"contenuto troncato", buona, Contenuto.substr(0, 299999), "lista.txt",
+         "il contenuto non corrisponde alla firma"},
         {"contenuto vuoto", buona, "", "lista.txt", "il contenuto non corrisponde alla firma"},
         {"un byte in più", buona, Contenuto + "x", "lista.txt", "il contenuto non corrisponde alla firma"},
         {"un'altra chiave", Firmatario{.chiave = &altra}.Firma(Contenuto, "lista.txt"), Contenuto, "lista.txt",
@@ -66,8 +67,9 @@ TEST(Firma, AcceptsOnlyThePublishersSignatureOfTheWholeFileForItsName) {
          "la firma è del file unzip.exe, non di lista.txt"},
         {"un nome che lo contiene", Firma(Contenuto, "lista.txt.bak"), Contenuto, "lista.txt",
          "la firma è del file lista.txt.bak, non di lista.txt"},
-        {"il nome nel secondo campo file:", Firmatario{.commento = "file:altro.txt\tfile:lista.txt"}.Firma(Contenuto, ""),
-         Contenuto, "lista.txt", "la firma è del file altro.txt, non di lista.txt"},
+        {"il nome nel secondo campo file:",
+         Firmatario{.commento = "file:altro.txt\tfile:lista.txt"}.Firma(Contenuto, ""), Contenuto, "lista.txt",
+         "la firma è del file altro.txt, non di lista.txt"},
         {"senza file:", Firmatario{.commento = "timestamp:1700000000"}.Firma(Contenuto, ""), Contenuto, "lista.txt",
          "il commento fidato non nomina il file (file:lista.txt)"},
         {"commento alterato", Sostituisci(buona, "timestamp:1700000000", "timestamp:1700000001"), Contenuto,
@@ -92,8 +94,8 @@ TEST(Firma, AcceptsOnlyThePublishersSignatureOfTheWholeFileForItsName) {
          "riga 2 della firma non valida: non è una firma minisign in base64"},
         {"firma accorciata", Sostituisci(buona, "\nRU", "\nR"), Contenuto, "lista.txt",
          "riga 2 della firma non valida: non è una firma minisign in base64"},
-        {"senza commento fidato", Sostituisci(buona, "trusted comment: timestamp", "timestamp"), Contenuto,
-         "lista.txt", "riga 3 della firma non valida: manca \"trusted comment: \""},
+        {"senza commento fidato", Sostituisci(buona, "trusted comment: timestamp", "timestamp"), Contenuto, "lista.txt",
+         "riga 3 della firma non valida: manca \"trusted comment: \""},
         {"firma globale accorciata", buona.substr(0, buona.size() - 5) + "\n", Contenuto, "lista.txt",
          "riga 4 della firma non valida: non è una firma globale in base64"},
     };
@@ -113,8 +115,9 @@ TEST(Firma, ASignatureRefusedOnItsOwnIsRefusedBeforeTheFile) {
 }
 
 TEST(Firma, ReadsMinisignPublicKeys) {
-    const std::string chiave = "untrusted comment: minisign public key C3EABE83C70F98E6\n"
-                               "RWTmmA/Hg77qwyRYrIiux6jp3PHpVl96e25xcYeXO9F2bvF53aCV4sYg\n";
+    const std::string chiave =
+        "untrusted comment: minisign public key C3EABE83C70F98E6\n"
+        "RWTmmA/Hg77qwyRYrIiux6jp3PHpVl96e25xcYeXO9F2bvF53aCV4sYg\n";
     struct Caso {
         const char* nome;
         std::string testo, errore = "";  // empty: read

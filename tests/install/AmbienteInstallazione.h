@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/frmPrincipale.h"
-#include "platform/testo/Cp1252.h"
 #include "platform/mdlLogInstallazione.h"
 #include "platform/mdlSystemInfo.h"
+#include "platform/testo/Cp1252.h"
 #include "support/DriveDiProva.h"
-#include "support/LogDiProva.h"
 #include "support/InterfacciaDiProva.h"
+#include "support/LogDiProva.h"
 
 namespace noce::prova {
 
@@ -30,8 +30,8 @@ public:
         drive.Scrivi("Setup/files/logInstallazione.txt", "");
         // A second name for the log outside DirFiles: the clean-up of a
         // successful run deletes the log, this name keeps every record.
-        EXPECT_EQ(::link(drive.Host("Setup/files/logInstallazione.txt").c_str(), drive.Host("log-completo.txt").c_str()),
-                  0);
+        EXPECT_EQ(
+            ::link(drive.Host("Setup/files/logInstallazione.txt").c_str(), drive.Host("log-completo.txt").c_str()), 0);
     }
     ~AmbienteInstallazione() {
         unsetenv("NOCE_CARTELLA_PROGRAMMA");
@@ -54,8 +54,7 @@ public:
     void Esegui(frmPrincipale& form) {
         try {
             form.Installazione();
-        } catch (const FineProgramma&) {
-        }
+        } catch (const FineProgramma&) {}
         EXPECT_TRUE(ui.terminato) << "the run must end the program";
     }
 

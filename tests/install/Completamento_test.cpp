@@ -59,7 +59,7 @@ TEST_P(Marcatori, OverEarlierInstallations) {
     corsa.Esegui();
     auto stato = [&](const char* nome) -> std::string {
         return corsa.drive.Esiste(std::string("Noce/") + nome) ? corsa.drive.Leggi(std::string("Noce/") + nome)
-                                                                : "<assente>";
+                                                               : "<assente>";
     };
     EXPECT_EQ(stato("ImpostaRidotto.max"), c.ridottoDopo ? c.ridottoDopo : "<assente>");
     EXPECT_EQ(stato("NoceImpostaEstesa.fulcro"), c.estesaDopo ? c.estesaDopo : "<assente>");
@@ -68,7 +68,8 @@ TEST_P(Marcatori, OverEarlierInstallations) {
     // The edition's line, once, and never the other edition's.
     auto log = corsa.MessaggiCompleti();
     EXPECT_EQ(std::count(log.begin(), log.end(), c.riga), 1);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& m) { return m.starts_with("Versione "); }), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& m) { return m.starts_with("Versione "); }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Completion message and clean-up -------------------------------------------
 
-const char* const FileDiLavoro[] = {"Setup/lista.txt",          "Setup/lista.txt.minisig",   "Setup/unzip.exe",
-                                    "Setup/unzip.exe.minisig",  "Setup/LogScarico.txt",      "Setup/ScaricoInCorso.max",
-                                    "Setup/Transito.zip",       "Setup/Transito.zip.minisig", "Setup/Scaricatore.exe",
-                                    "Setup/Scaricatore.exe.minisig"};
+const char* const FileDiLavoro[] = {
+    "Setup/lista.txt",       "Setup/lista.txt.minisig",      "Setup/unzip.exe",    "Setup/unzip.exe.minisig",
+    "Setup/LogScarico.txt",  "Setup/ScaricoInCorso.max",     "Setup/Transito.zip", "Setup/Transito.zip.minisig",
+    "Setup/Scaricatore.exe", "Setup/Scaricatore.exe.minisig"};
 
 void PreparaFileDiLavoro(const AmbienteInstallazione& a) {
     for (const char* f : FileDiLavoro)
@@ -125,8 +126,8 @@ TEST(Pulizia, NothingStays) {
     // File1 saw the plain files of DirFiles, List2 took them over.
     EXPECT_EQ(corsa.form.File1.Path, "C:\\Setup\\files");
     EXPECT_EQ(corsa.form.List2.Elementi, corsa.form.File1.Elementi);
-    EXPECT_TRUE(std::find(corsa.form.List2.Elementi.begin(), corsa.form.List2.Elementi.end(),
-                          "logInstallazione.txt") != corsa.form.List2.Elementi.end());
+    EXPECT_TRUE(std::find(corsa.form.List2.Elementi.begin(), corsa.form.List2.Elementi.end(), "logInstallazione.txt") !=
+                corsa.form.List2.Elementi.end());
 }
 
 TEST(Pulizia, AbsentWorkFilesAreNoError) {
@@ -203,21 +204,35 @@ TEST_P(PuliziaBloccata, EndsAt119AfterTheMessage) {
     EXPECT_TRUE(log.back().starts_with(std::string("Installazione\r\n") + c.codice + " ")) << log.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PuliziaBloccata,
-    ::testing::Values(
-        CasoBlocco{"FileDiLavoro", "Setup/Transito.zip", true, "70.119",
-                   {"Setup/Transito.zip.minisig", "Setup/Scaricatore.exe", "Setup/Scaricatore.exe.minisig",
-                    "Setup/files/fulcro.ttf"},
-                   {"Setup/Lista.txt", "Setup/lista.txt.minisig", "Setup/unzip.exe", "Setup/unzip.exe.minisig",
-                    "Setup/LogScarico.txt", "Setup/ScaricoInCorso.max"}},
-        CasoBlocco{"FileInDirFiles", "Setup/files/zz.dat", true, "70.119", {"Setup/files"},
-                   {"Setup/Scaricatore.exe", "Setup/files/fulcro.ttf"}},
-        CasoBlocco{"FileInSottocartella", "Setup/files/dati/a.dat", true, "70.119", {"Setup/files/dati"},
-                   {"Setup/files/fulcro.ttf"}},
-        CasoBlocco{"FileNascosto", "Setup/files/.nascosto", false, "75.119", {"Setup/files/.nascosto"},
-                   {"Setup/files/fulcro.ttf"}}),
-    [](const ::testing::TestParamInfo<CasoBlocco>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, PuliziaBloccata,
+                         ::testing::Values(CasoBlocco{"FileDiLavoro",
+                                                      "Setup/Transito.zip",
+                                                      true,
+                                                      "70.119",
+                                                      {"Setup/Transito.zip.minisig", "Setup/Scaricatore.exe",
+                                                       "Setup/Scaricatore.exe.minisig", "Setup/files/fulcro.ttf"},
+                                                      {"Setup/Lista.txt", "Setup/lista.txt.minisig", "Setup/unzip.exe",
+                                                       "Setup/unzip.exe.minisig", "Setup/LogScarico.txt",
+                                                       "Setup/ScaricoInCorso.max"}},
+                                           CasoBlocco{"FileInDirFiles",
+                                                      "Setup/files/zz.dat",
+                                                      true,
+                                                      "70.119",
+                                                      {"Setup/files"},
+                                                      {"Setup/Scaricatore.exe", "Setup/files/fulcro.ttf"}},
+                                           CasoBlocco{"FileInSottocartella",
+                                                      "Setup/files/dati/a.dat",
+                                                      true,
+                                                      "70.119",
+                                                      {"Setup/files/dati"},
+                                                      {"Setup/files/fulcro.ttf"}},
+                                           CasoBlocco{"FileNascosto",
+                                                      "Setup/files/.nascosto",
+                                                      false,
+                                                      "75.119",
+                                                      {"Setup/files/.nascosto"},
+                                                      {"Setup/files/fulcro.ttf"}}),
+                         [](const ::testing::TestParamInfo<CasoBlocco>& i) { return std::string(i.param.nome); });
 
 // ---- Font by version ----------------------------------------------------------
 
@@ -267,8 +282,8 @@ TEST(Collegamento, LnkinfoReadsBoth) {
     if (!std::filesystem::exists("/usr/bin/lnkinfo")) GTEST_SKIP() << "lnkinfo (liblnk-utils) is not installed";
     Corsa corsa;
     corsa.Esegui();
-    for (const char* lnk : {"Users/Public/Desktop/NOCE.lnk",
-                            "ProgramData/Microsoft/Windows/Start Menu/Programs/Fulcro/NOCE.lnk"}) {
+    for (const char* lnk :
+         {"Users/Public/Desktop/NOCE.lnk", "ProgramData/Microsoft/Windows/Start Menu/Programs/Fulcro/NOCE.lnk"}) {
         ASSERT_TRUE(corsa.drive.Esiste(lnk)) << lnk;
         auto esito = prova::Lnkinfo(corsa.drive.Host(lnk));
         std::string uscita = esito.uscita + esito.errori;

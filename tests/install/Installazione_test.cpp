@@ -84,16 +84,18 @@ TEST_P(Fallimento, IsLoggedShownAndEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fallimento,
     ::testing::Values(
-        CasoFallimento{"FileAlPostoDellaCartellaProdotto",
-                       [](Corsa& k) { k.drive.Scrivi("Noce", "un file"); }, "76.10", "Impossibile trovare il percorso",
+        CasoFallimento{"FileAlPostoDellaCartellaProdotto", [](Corsa& k) { k.drive.Scrivi("Noce", "un file"); }, "76.10",
+                       "Impossibile trovare il percorso",
                        [](Corsa& k) {
                            auto log = k.Messaggi();
                            EXPECT_FALSE(Contiene(log, "Creo c:\\Noce")) << "the folder test accepts a file";
                            EXPECT_TRUE(Contiene(log, "Creo c:\\Noce\\Files"));
                        }},
         CasoFallimento{"CartellaGenitoreMancante",
-                       [](Corsa& k) { k.Lista(Lista({"Prima", "Manca\\Figlia", "Dopo"}, {}, {})); }, "76.30",
-                       "Impossibile trovare il percorso",
+                       [](Corsa& k) {
+                           k.Lista(Lista({"Prima", "Manca\\Figlia", "Dopo"}, {}, {}));
+                       },
+                       "76.30", "Impossibile trovare il percorso",
                        [](Corsa& k) {
                            EXPECT_TRUE(k.drive.Esiste("Noce/Prima")) << "what was created stays";
                            EXPECT_FALSE(k.drive.Esiste("Noce/Dopo"));

@@ -1,7 +1,7 @@
 // The font batch file: its two lines, and what the machine's cmd.exe makes
 // of them while the installer goes on.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 

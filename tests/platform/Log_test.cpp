@@ -59,9 +59,14 @@ TEST_F(LogInstallazione, RecordsOnDisk) {
          {{2026, 12, 8, 23, 59, 59}, {2026, 12, 9, 0, 0, 0}},
          {"a cavallo"},
          "08/12/2026|00:0:00|a cavallo\r\n\r\n"},
-        {"Windows-1252 bytes", {{2026, 12, 8, 8, 0, 0}}, {"Componente già presente"},
+        {"Windows-1252 bytes",
+         {{2026, 12, 8, 8, 0, 0}},
+         {"Componente già presente"},
          "08/12/2026|08:0:00|Componente gi\xE0 presente\r\n\r\n"},
-        {"separators kept inside the message", {{2026, 12, 8, 8, 0, 0}}, {"  a|b  "}, "08/12/2026|08:0:00|  a|b  \r\n\r\n"},
+        {"separators kept inside the message",
+         {{2026, 12, 8, 8, 0, 0}},
+         {"  a|b  "},
+         "08/12/2026|08:0:00|  a|b  \r\n\r\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -42,16 +42,17 @@ TEST(Macchina, AFreshDriveHasTheSpecialFoldersInOrder) {
     LeggiCartelle();
     std::string records = ::testing::internal::GetCapturedStderr();
     std::vector<std::string> messaggi;
-    for (std::size_t inizio = 0, fine; (fine = records.find("\r\n\r\n", inizio)) != std::string::npos; inizio = fine + 4) {
+    for (std::size_t inizio = 0, fine; (fine = records.find("\r\n\r\n", inizio)) != std::string::npos;
+         inizio = fine + 4) {
         std::string record = records.substr(inizio, fine - inizio);
         messaggi.push_back(record.substr(record.find('|', record.find('|') + 1) + 1));
     }
-    EXPECT_EQ(messaggi, (std::vector<std::string>{
-                            "UserDesktopDir:C:\\Users\\" + utente + "\\Desktop", "PrgDir:C:\\Program Files",
-                            "SysDir:C:\\Windows\\System32", "DeskDir:C:\\Users\\Public\\Desktop",
-                            "MnuAvvioDir:C:\\ProgramData\\Microsoft\\Windows\\Start Menu",
-                            "MnuAvvioPrgDir:C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
-                            "DirFonts:C:\\Windows\\Fonts", "Nocedir:c:"}));
+    EXPECT_EQ(messaggi,
+              (std::vector<std::string>{"UserDesktopDir:C:\\Users\\" + utente + "\\Desktop", "PrgDir:C:\\Program Files",
+                                        "SysDir:C:\\Windows\\System32", "DeskDir:C:\\Users\\Public\\Desktop",
+                                        "MnuAvvioDir:C:\\ProgramData\\Microsoft\\Windows\\Start Menu",
+                                        "MnuAvvioPrgDir:C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
+                                        "DirFonts:C:\\Windows\\Fonts", "Nocedir:c:"}));
     EXPECT_EQ(SysDir, "C:\\Windows\\System32");
 }
 

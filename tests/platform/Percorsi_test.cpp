@@ -1,6 +1,6 @@
 // Windows paths on the host: drives, letter case, and the file services.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,10 +35,10 @@ TEST(Percorsi, Resolution) {
         {"C:\\Setup\\Files\\", c + "/Setup/Files"},
         {"c:/setup/files/sub/UNO.DAT", c + "/Setup/Files/Sub/uno.dat"},
         {"C:\\Setup\\.\\files\\..\\Files\\Lista.txt", c + "/Setup/Files/Lista.txt"},
-        {"C:\\..\\..\\Setup", c + "/Setup"},  // never above the drive's root
+        {"C:\\..\\..\\Setup", c + "/Setup"},                          // never above the drive's root
         {"C:\\Setup\\Nuova\\Cartella", c + "/Setup/Nuova/Cartella"},  // new names keep their spelling
-        {"C:\\Doppio\\abc", c + "/Doppio/abc"},  // the exact spelling wins
-        {"C:\\Doppio\\Abc", c + "/Doppio/ABC"},  // otherwise the first in byte order
+        {"C:\\Doppio\\abc", c + "/Doppio/abc"},                       // the exact spelling wins
+        {"C:\\Doppio\\Abc", c + "/Doppio/ABC"},                       // otherwise the first in byte order
         {"C:\\CITTÀ\\GIÀ.TXT", c + "/Città/Già.txt"},
         {"C:", c},
         {"z:\\tmp", "/tmp"},
@@ -65,11 +65,11 @@ TEST(Percorsi, FolderAndFileTests) {
         bool cartella, file;
     };
     const std::vector<Caso> casi = {
-        {"C:\\Setup\\Files\\NOCE.EXE", true, true},   // a plain file passes the folder test too
+        {"C:\\Setup\\Files\\NOCE.EXE", true, true},  // a plain file passes the folder test too
         {"C:\\Setup\\cartella", true, false},
         {"C:\\Setup\\files\\.nascosto", true, false},  // hidden
-        {"C:\\Setup\\coda", false, false},              // neither file nor folder
-        {"C:\\Setup\\collegamento", true, true},        // a link stands for what it names
+        {"C:\\Setup\\coda", false, false},             // neither file nor folder
+        {"C:\\Setup\\collegamento", true, true},       // a link stands for what it names
         {"C:\\Setup\\manca", false, false},
         {"C:\\Setup\\files\\noce.exe\\sotto", false, false},  // a plain file where a folder is expected
     };
@@ -108,7 +108,8 @@ TEST(Percorsi, FileServicesAndTheirFailures) {
         {"FileCopy", [] { CopiaFile("C:\\setup\\FILES\\A.TXT", "C:\\Setup\\Nuova\\b.txt"); }, 0},
         {"FileCopy replaces", [] { CopiaFile("C:\\Setup\\piano", "C:\\Setup\\Nuova\\B.TXT"); }, 0},
         {"FileCopy of a missing file", [] { CopiaFile("C:\\Setup\\manca", "C:\\Setup\\x"); }, err::FileNonTrovato},
-        {"FileCopy into a missing folder", [] { CopiaFile("C:\\Setup\\piano", "C:\\manca\\x"); }, err::PercorsoNonTrovato},
+        {"FileCopy into a missing folder", [] { CopiaFile("C:\\Setup\\piano", "C:\\manca\\x"); },
+         err::PercorsoNonTrovato},
         {"FileCopy onto a folder", [] { CopiaFile("C:\\Setup\\piano", "C:\\Setup\\Nuova"); }, err::ErroreAccesso},
         {"Kill of a missing file", [] { EliminaFile("C:\\Setup\\manca"); }, err::FileNonTrovato},
         {"Kill of a folder", [] { EliminaFile("C:\\Setup\\Nuova"); }, err::FileNonTrovato},
@@ -162,9 +163,8 @@ TEST(Percorsi, KeptListingsFollowEveryChange) {
         {"a folder removed", [] { sistema::RimuoviCartella("C:\\Dest\\Sotto"); }, "C:\\DEST\\SOTTO", dest + "/SOTTO"},
         {"a file made by someone else", [&] { drive.Scrivi("Dest/Estraneo.txt", "x"); }, "C:\\Dest\\ESTRANEO.TXT",
          dest + "/Estraneo.txt"},
-        {"renamed by someone else",
-         [&] { fs::rename(drive.Host("Dest/Estraneo.txt"), drive.Host("Dest/Altro.txt")); }, "C:\\Dest\\ESTRANEO.TXT",
-         dest + "/ESTRANEO.TXT"},
+        {"renamed by someone else", [&] { fs::rename(drive.Host("Dest/Estraneo.txt"), drive.Host("Dest/Altro.txt")); },
+         "C:\\Dest\\ESTRANEO.TXT", dest + "/ESTRANEO.TXT"},
         {"more spellings: the first in byte order",
          [&] {
              drive.Scrivi("Dest/altro.TXT", "x");
@@ -186,7 +186,8 @@ TEST(Percorsi, KeptListingsFollowEveryChange) {
 
 TEST(Percorsi, FileListsShowPlainVisibleFilesOnly) {
     prova::DriveDiProva drive;
-    for (const char* n : {"b.txt", "A.txt", "c.TXT", ".nascosto", "sotto/d.txt"}) drive.Scrivi(std::string("Setup/files/") + n, "x");
+    for (const char* n : {"b.txt", "A.txt", "c.TXT", ".nascosto", "sotto/d.txt"})
+        drive.Scrivi(std::string("Setup/files/") + n, "x");
     fs::create_symlink(drive.Host("Setup"), drive.Host("Setup/files/fuori"));
     // A link is listed as a file, so deleting by name removes the link and
     // never what it points at; it is never a sub-folder to descend into.

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <thread>
 #include <filesystem>
+#include <thread>
 
 #include "AiutiProcessi.h"
 #include "platform/ModuleShell.h"
@@ -34,19 +34,19 @@ TEST(Processi, ArgumentsSplitAsTheMicrosoftRuntimeSplitsThem) {
         {"a b\tc", {"a", "b", "c"}},
         {"  a  \t  b  ", {"a", "b"}},
         {R"("a b" c)", {"a b", "c"}},
-        {R"(a"b c"d)", {"ab cd"}},                                  // quotes inside a word
-        {R"("a b)", {"a b"}},                                       // unterminated quote
-        {R"("" x)", {"", "x"}},                                     // an empty argument
+        {R"(a"b c"d)", {"ab cd"}},  // quotes inside a word
+        {R"("a b)", {"a b"}},       // unterminated quote
+        {R"("" x)", {"", "x"}},     // an empty argument
         {R"(a "" b)", {"a", "", "b"}},
-        {R"(\a\\b\)", {R"(\a\\b\)"}},                               // backslashes alone are plain
-        {R"(a\"b)", {R"(a"b)"}},                                    // 1 backslash + quote: a quote
-        {R"(a\\"b c")", {R"(a\b c)"}},                              // 2n: n backslashes, quote groups
-        {R"(a\\\"b)", {R"(a\"b)"}},                                 // 2n+1: n backslashes and a quote
-        {R"("a\\\\" b)", {R"(a\\)", "b"}},                          // 4 before the closing quote
-        {R"("C:\Setup\" x)", {R"(C:\Setup" x)"}},                   // the classic trap: \" is a quote
-        {R"("a""b")", {R"(a"b)"}},                                  // doubled quote inside quotes
-        {R"("a""b c")", {R"(a"b c)"}},                              // ... and quoting goes on
-        {R"(a""b)", {"ab"}},                                        // outside quotes: an empty pair
+        {R"(\a\\b\)", {R"(\a\\b\)"}},              // backslashes alone are plain
+        {R"(a\"b)", {R"(a"b)"}},                   // 1 backslash + quote: a quote
+        {R"(a\\"b c")", {R"(a\b c)"}},             // 2n: n backslashes, quote groups
+        {R"(a\\\"b)", {R"(a\"b)"}},                // 2n+1: n backslashes and a quote
+        {R"("a\\\\" b)", {R"(a\\)", "b"}},         // 4 before the closing quote
+        {R"("C:\Setup\" x)", {R"(C:\Setup" x)"}},  // the classic trap: \" is a quote
+        {R"("a""b")", {R"(a"b)"}},                 // doubled quote inside quotes
+        {R"("a""b c")", {R"(a"b c)"}},             // ... and quoting goes on
+        {R"(a""b)", {"ab"}},                       // outside quotes: an empty pair
         {R"(-o "C:\Setup\transito.zip" -d "C:\Setup\files")",
          {"-o", R"(C:\Setup\transito.zip)", "-d", R"(C:\Setup\files)"}},
         {R"("C:\Windows\System32\comp.ocx" /s)", {R"(C:\Windows\System32\comp.ocx)", "/s"}},
@@ -77,9 +77,9 @@ private:
 
 TEST(Processi, TheProgramIsFoundAsTheWindowsProcessStartFindsIt) {
     prova::DriveDiProva drive;
-    for (const char* f : {"Setup/unzip.exe", "Program Files/Eco Test/eco.exe", "Setup/files/InstallFont.bat",
-                          "Lavoro/solo.exe", "Lavoro/doppio.exe", "Windows/System32/doppio.exe",
-                          "Windows/System32/senzaest"})
+    for (const char* f :
+         {"Setup/unzip.exe", "Program Files/Eco Test/eco.exe", "Setup/files/InstallFont.bat", "Lavoro/solo.exe",
+          "Lavoro/doppio.exe", "Windows/System32/doppio.exe", "Windows/System32/senzaest"})
         drive.Scrivi(f, "x");
     std::string bin = drive.Host("bin");
     fs::create_directories(bin);
@@ -113,7 +113,9 @@ TEST(Processi, TheProgramIsFoundAsTheWindowsProcessStartFindsIt) {
         // a name alone: current folder before the system folder
         {"doppio a", "Lavoro/doppio.exe", {"a"}},
         {"solo", "Lavoro/solo.exe", {}},
-        {R"(regsvr32 "C:\Windows\System32\comp.ocx" /s)", sys + "regsvr32.exe", {R"(C:\Windows\System32\comp.ocx)", "/s"}},
+        {R"(regsvr32 "C:\Windows\System32\comp.ocx" /s)",
+         sys + "regsvr32.exe",
+         {R"(C:\Windows\System32\comp.ocx)", "/s"}},
         // a file without extension is not what a name without one means
         {"senzaest", "", {}},
         // the host's PATH last, executable files only
@@ -170,7 +172,8 @@ protected:
     std::vector<std::string> Ricevuti() {
         std::string dati = prova::LeggiFile(uscita_);
         std::vector<std::string> r;
-        for (std::size_t i = 0, f; (f = dati.find('\0', i)) != std::string::npos; i = f + 1) r.push_back(dati.substr(i, f - i));
+        for (std::size_t i = 0, f; (f = dati.find('\0', i)) != std::string::npos; i = f + 1)
+            r.push_back(dati.substr(i, f - i));
         return r;
     }
 
@@ -186,8 +189,8 @@ TEST_F(Eco, TheChildGetsItsArgumentsAndIsAwaited) {
     setenv("NOCE_ECO_CODICE", "3", 1);
     EseguiAttendi(R"(C:\Program Files\Eco Test\eco uno "due tre" "C:\Setup\files" a\"b "" "x""y" c:\a\\"b c")");
     ASSERT_TRUE(fs::exists(uscita_));
-    EXPECT_EQ(Ricevuti(), (std::vector<std::string>{"uno", "due tre", R"(C:\Setup\files)", R"(a"b)", "", R"(x"y)",
-                                                    R"(c:\a\b c)"}));
+    EXPECT_EQ(Ricevuti(),
+              (std::vector<std::string>{"uno", "due tre", R"(C:\Setup\files)", R"(a"b)", "", R"(x"y)", R"(c:\a\b c)"}));
     // The .exe was given the execute bit it was saved without.
     EXPECT_TRUE((fs::status(drive_.Host("Program Files/Eco Test/eco.exe")).permissions() & fs::perms::owner_exec) !=
                 fs::perms::none);
@@ -205,7 +208,8 @@ TEST_F(Eco, AMissingProgramReturnsAtOnceAndSilently) {
     }
     EXPECT_FALSE(drive_.Esiste("Setup/files/logInstallazione.txt"));
     // A data file named on a command line is not made a program.
-    EXPECT_TRUE((fs::status(drive_.Host("Setup/files/.tieni")).permissions() & fs::perms::owner_exec) == fs::perms::none);
+    EXPECT_TRUE((fs::status(drive_.Host("Setup/files/.tieni")).permissions() & fs::perms::owner_exec) ==
+                fs::perms::none);
 }
 
 TEST_F(Eco, ABatchFileRunsThroughTheMachinesCommandInterpreter) {

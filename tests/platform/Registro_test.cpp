@@ -1,7 +1,7 @@
 // The machine's registry file: its export format, its names without case,
 // the component records of regsvr32, and writers that run at once.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,9 +79,8 @@ TEST(Registro, DataATypeCannotHoldIsRefusedAndNothingChanges) {
     posix::ImpostaValoreRegistro("HKCU\\Software\\Noce", {"x", "REG_SZ", "1"});
     std::string prima = FileReg(drive);
     const ValoreRegistro cattivi[] = {
-        {"d", "REG_DWORD", "dieci"}, {"d", "REG_DWORD", "4294967296"}, {"d", "REG_DWORD", "-1"},
-        {"d", "REG_DWORD", ""},      {"b", "REG_BINARY", "zz"},        {"b", "REG_BINARY", "1,,2"},
-        {"t", "REG_FOO", "1"},
+        {"d", "REG_DWORD", "dieci"}, {"d", "REG_DWORD", "4294967296"}, {"d", "REG_DWORD", "-1"}, {"d", "REG_DWORD", ""},
+        {"b", "REG_BINARY", "zz"},   {"b", "REG_BINARY", "1,,2"},      {"t", "REG_FOO", "1"},
     };
     for (const auto& v : cattivi) {
         SCOPED_TRACE(v.tipo + " " + v.dati);
@@ -106,7 +105,8 @@ TEST(Registro, NamesCompareWithoutCaseAndShortRootsExpand) {
               std::string::npos);
     // HKEY_CLASSES_ROOT shows the machine's classes.
     posix::ImpostaValoreRegistro("HKCR\\.noce", {"", "REG_SZ", "Noce.Documento"});
-    EXPECT_TRUE(Uguali(posix::LeggiValoreRegistro("HKLM\\SOFTWARE\\Classes\\.noce", ""), {"", "REG_SZ", "Noce.Documento"}));
+    EXPECT_TRUE(
+        Uguali(posix::LeggiValoreRegistro("HKLM\\SOFTWARE\\Classes\\.noce", ""), {"", "REG_SZ", "Noce.Documento"}));
     EXPECT_EQ(posix::SottochiaviRegistro("HKLM\\Software"), (std::vector<std::string>{"Classes", "Noce"}));
     EXPECT_FALSE(posix::LeggiValoreRegistro("HKLM\\Software\\Manca", "x").has_value());
     EXPECT_TRUE(posix::EliminaChiaveRegistro("HKLM\\SOFTWARE"));
@@ -154,7 +154,8 @@ TEST(Registro, AnExportWrittenElsewhereIsReadAndKeptWhole) {
 
     // A value line that ends in a backslash inside quotes is no continuation.
     std::ofstream(posix::FileRegistro(drive.Radice()), std::ios::binary)
-        << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"a\"=\"x=hex\\\\\"\r\n\"b\"=\"2\"\r\n";
+        << "Windows Registry Editor Version "
+           "5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"a\"=\"x=hex\\\\\"\r\n\"b\"=\"2\"\r\n";
     EXPECT_TRUE(Uguali(posix::LeggiValoreRegistro("HKCU\\A", "a"), {"a", "REG_SZ", "x=hex\\"}));
     EXPECT_TRUE(Uguali(posix::LeggiValoreRegistro("HKCU\\A", "b"), {"b", "REG_SZ", "2"}));
 }

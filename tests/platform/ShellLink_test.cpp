@@ -56,8 +56,8 @@ TEST(ShellLink, LnkinfoReadsTargetFolderAndArguments) {
         EXPECT_EQ(Legge32(b, 0), 0x4Cu);
         EXPECT_EQ(b.substr(4, 16), std::string("\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16));
         EXPECT_EQ(Legge32(b, 20), c.argomenti.empty() ? 0x92u : 0xB2u);  // LinkFlags
-        EXPECT_EQ(Legge32(b, 60), 1u);                                    // SW_SHOWNORMAL
-        EXPECT_EQ(Legge32(b, b.size() - 4), 0u);                          // terminal block
+        EXPECT_EQ(Legge32(b, 60), 1u);                                   // SW_SHOWNORMAL
+        EXPECT_EQ(Legge32(b, b.size() - 4), 0u);                         // terminal block
     }
     // The target that exists gives its size and a time to the header.
     auto r = prova::Lnkinfo(drive.Host("Users/Public/Desktop/link0.lnk"));
@@ -135,9 +135,7 @@ public:
         MnuAvvioPrgDir.clear();
         Nocedir.clear();
     }
-    std::string Copio() const {
-        return "Copio: " + DeskDir + "\\NOCE.lnk," + MnuAvvioPrgDir + "\\fulcro\\NOCE.lnk";
-    }
+    std::string Copio() const { return "Copio: " + DeskDir + "\\NOCE.lnk," + MnuAvvioPrgDir + "\\fulcro\\NOCE.lnk"; }
     std::string Gruppo() const { return drive_.Host("ProgramData/Microsoft/Windows/Start Menu/Programs/Fulcro"); }
 
     prova::DriveDiProva drive_;
@@ -146,8 +144,9 @@ public:
 TEST_F(Collegamento, BothShortcutsStartTheProduct) {
     CreaLink();
     EXPECT_EQ(prova::MessaggiLog(), (std::vector<std::string>{"Creazione del link", Copio(), "Fine creazione link"}));
-    EXPECT_EQ(Copio(), "Copio: C:\\Users\\Public\\Desktop\\NOCE.lnk,"
-                       "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\fulcro\\NOCE.lnk");
+    EXPECT_EQ(Copio(),
+              "Copio: C:\\Users\\Public\\Desktop\\NOCE.lnk,"
+              "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\fulcro\\NOCE.lnk");
     EXPECT_TRUE(fs::is_directory(Gruppo()));
     for (const std::string& host : {drive_.Host("Users/Public/Desktop/NOCE.lnk"), Gruppo() + "/NOCE.lnk"}) {
         SCOPED_TRACE(host);
@@ -157,8 +156,9 @@ TEST_F(Collegamento, BothShortcutsStartTheProduct) {
         EXPECT_EQ(prova::CampoLnkinfo(r.uscita, "Working directory"), "c:\\noce");
     }
     // The group folder was created as "Fulcro" and the copy went into it.
-    EXPECT_EQ(fs::directory_iterator(drive_.Host("ProgramData/Microsoft/Windows/Start Menu/Programs"))->path().filename(),
-              "Fulcro");
+    EXPECT_EQ(
+        fs::directory_iterator(drive_.Host("ProgramData/Microsoft/Windows/Start Menu/Programs"))->path().filename(),
+        "Fulcro");
 }
 
 TEST_F(Collegamento, AnExistingGroupKeepsItsFolderAndGetsTheNewShortcut) {
@@ -179,13 +179,15 @@ TEST_F(Collegamento, EveryFailureEndsItSilentlyWhereItHappens) {
     };
     const Caso casi[] = {
         // a plain file named Fulcro counts as present; the copy then fails
-        {"file Fulcro",
-         [](Collegamento& t) { std::ofstream(t.Gruppo()) << "un file"; },
-         [](const Collegamento& t) { return std::vector<std::string>{"Creazione del link", t.Copio()}; }},
+        {"file Fulcro", [](Collegamento& t) { std::ofstream(t.Gruppo()) << "un file"; },
+         [](const Collegamento& t) {
+             return std::vector<std::string>{"Creazione del link", t.Copio()};
+         }},
         // no desktop: the toolkit's result is not looked at, the copy fails
-        {"desktop mancante",
-         [](Collegamento&) { DeskDir = "C:\\Users\\Nessuno\\Desktop"; },
-         [](const Collegamento& t) { return std::vector<std::string>{"Creazione del link", t.Copio()}; }},
+        {"desktop mancante", [](Collegamento&) { DeskDir = "C:\\Users\\Nessuno\\Desktop"; },
+         [](const Collegamento& t) {
+             return std::vector<std::string>{"Creazione del link", t.Copio()};
+         }},
         // neither desktop nor start menu: the group folder cannot be made
         {"menu mancante",
          [](Collegamento&) {

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "AiutiProcessi.h"
+#include "HostServer.h"
 #include "platform/ModuleShell.h"
 #include "platform/posix/Registro.h"
 #include "support/DriveDiProva.h"
-#include "HostServer.h"
 
 namespace noce {
 namespace {
@@ -42,7 +42,10 @@ TEST(Regsvr32, RecordsTheRegistrationAndReportsWhatFails) {
         {{"-U", comp}, 0, "DllUnregisterServer in C:\\Windows\\System32\\comp.ocx riuscita.", false},
         {{"comp.ocx", "/S"}, 0, "", true},  // a bare name is looked for in the system folder
         {{"/u", "/s", "C:\\WINDOWS\\SYSTEM32\\COMP.OCX"}, 0, "", false},
-        {{"C:\\Windows\\System32\\manca.ocx", "/s"}, 3, "Impossibile caricare il modulo \"C:\\Windows\\System32\\manca.ocx\"", false},
+        {{"C:\\Windows\\System32\\manca.ocx", "/s"},
+         3,
+         "Impossibile caricare il modulo \"C:\\Windows\\System32\\manca.ocx\"",
+         false},
         {{"C:\\Windows\\System32\\Cartella.ocx", "/s"}, 3, "Impossibile caricare il modulo", false},
         {{"/s"}, 1, "specificare un nome di file", false},
         {{"/x", comp}, 1, "Opzione della riga di comando non riconosciuta: \"/x\"", false},
@@ -54,7 +57,8 @@ TEST(Regsvr32, RecordsTheRegistrationAndReportsWhatFails) {
         if (c.errori.empty()) EXPECT_EQ(r.errori, "");
         else EXPECT_TRUE(Contiene(r.errori, c.errori)) << r.errori;
         EXPECT_EQ(r.uscita, "");
-        EXPECT_EQ(posix::ComponentiRegistrati(), c.registrato ? std::vector<std::string>{comp} : std::vector<std::string>{});
+        EXPECT_EQ(posix::ComponentiRegistrati(),
+                  c.registrato ? std::vector<std::string>{comp} : std::vector<std::string>{});
     }
     // Without administrator rights the machine's classes stay untouched.
     drive.Imposta({2, 6, 1, 7601, false});
@@ -98,10 +102,13 @@ TEST(Cmd, BatchFilesRunLineByLine) {
          "XCOPY \"C:\\Setup\\files\\fulcro.ttf\" %systemroot%\\fonts /Y /C\r\n"
          "REG ADD \"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" /v \"Fulcro (True Type)\" /t REG_SZ "
          "/d \"fulcro.ttf\" /f\r\n",
-         {}, "", 0,
+         {},
+         "",
+         0,
          "\nC:\\Setup>XCOPY \"C:\\Setup\\files\\fulcro.ttf\" C:\\Windows\\fonts /Y /C\n"
          "C:\\Setup\\files\\fulcro.ttf\n1 File copiati\n"
-         "\nC:\\Setup>REG ADD \"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" /v \"Fulcro (True Type)\" "
+         "\nC:\\Setup>REG ADD \"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" /v \"Fulcro (True "
+         "Type)\" "
          "/t REG_SZ /d \"fulcro.ttf\" /f\nOperazione completata.\n",
          "",
          [](const prova::DriveDiProva& d) {
@@ -110,64 +117,157 @@ TEST(Cmd, BatchFilesRunLineByLine) {
                        "REG_SZ:fulcro.ttf");
          }},
         {"echo off, @, REM, labels and blank lines",
-         "@echo off\r\nREM niente da fare\r\n\r\n   \t\r\n:etichetta\r\necho ciao  mondo\r\necho.\r\necho\r\n", {}, "", 0,
-         "ciao  mondo\n\nECHO disattivato.\n", "", nullptr},
+         "@echo off\r\nREM niente da fare\r\n\r\n   \t\r\n:etichetta\r\necho ciao  mondo\r\necho.\r\necho\r\n",
+         {},
+         "",
+         0,
+         "ciao  mondo\n\nECHO disattivato.\n",
+         "",
+         nullptr},
         {"variables: the machine's, the environment's, arguments, %%",
-         "@echo %SystemRoot%|%SYSTEMROOT%|%windir%|%noce_prova%|%nessuna%|%1|%2|%%|%*\r\n", {"uno", "due tre"}, "", 0,
-         "C:\\Windows|C:\\Windows|C:\\Windows|valore||uno|due tre|%|uno due tre\n", "", nullptr},
+         "@echo %SystemRoot%|%SYSTEMROOT%|%windir%|%noce_prova%|%nessuna%|%1|%2|%%|%*\r\n",
+         {"uno", "due tre"},
+         "",
+         0,
+         "C:\\Windows|C:\\Windows|C:\\Windows|valore||uno|due tre|%|uno due tre\n",
+         "",
+         nullptr},
         // As Windows' own, in the console's code page (850), not the ANSI one.
         {"code page 850 text, LF alone ends a line too",
-         "@echo gi\x85 \x9C\n@XCOPY C:\\Setup\\files\\gi\x85.txt C:\\Copie\\ /Q\n", {}, "", 0, "già £\n1 File copiati\n",
-         "", [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Copie/già.txt"), "a"); }},
+         "@echo gi\x85 \x9C\n@XCOPY C:\\Setup\\files\\gi\x85.txt C:\\Copie\\ /Q\n",
+         {},
+         "",
+         0,
+         "già £\n1 File copiati\n",
+         "",
+         [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Copie/già.txt"), "a"); }},
         {"an unknown command is told and the batch goes on",
-         "@pippo /x\r\n@REG ADD " + chiave + " /v dopo /d 1 /f\r\n", {}, "", 0, "Operazione completata.\n",
+         "@pippo /x\r\n@REG ADD " + chiave + " /v dopo /d 1 /f\r\n",
+         {},
+         "",
+         0,
+         "Operazione completata.\n",
          "'pippo' non è riconosciuto come comando interno o esterno,",
          [&](const prova::DriveDiProva&) { EXPECT_EQ(Valore(chiave, "dopo"), "REG_SZ:1"); }},
-        {"the exit code is the last command's", "@REG ADD " + chiave + " /v a /d 1 /f\r\n@pippo\r\n", {}, "", 255,
-         "Operazione completata.\n", "'pippo'", nullptr},
-        {"EXIT ends the batch with its code", "@exit /b 7\r\n@REG ADD " + chiave + " /v mai /d 1 /f\r\n", {}, "", 7, "",
-         "", [&](const prova::DriveDiProva&) { EXPECT_EQ(Valore(chiave, "mai"), "<assente>"); }},
+        {"the exit code is the last command's",
+         "@REG ADD " + chiave + " /v a /d 1 /f\r\n@pippo\r\n",
+         {},
+         "",
+         255,
+         "Operazione completata.\n",
+         "'pippo'",
+         nullptr},
+        {"EXIT ends the batch with its code",
+         "@exit /b 7\r\n@REG ADD " + chiave + " /v mai /d 1 /f\r\n",
+         {},
+         "",
+         7,
+         "",
+         "",
+         [&](const prova::DriveDiProva&) { EXPECT_EQ(Valore(chiave, "mai"), "<assente>"); }},
         // XCOPY
         {"a folder with a trailing backslash into a new folder",
-         "@XCOPY \"C:\\Setup\\files\\\" \"C:\\Nuova Cartella\\Sotto\" /Y\r\n", {}, "", 0,
-         "C:\\Setup\\files\\fulcro.ttf\nC:\\Setup\\files\\già.txt\n2 File copiati\n", "",
+         "@XCOPY \"C:\\Setup\\files\\\" \"C:\\Nuova Cartella\\Sotto\" /Y\r\n",
+         {},
+         "",
+         0,
+         "C:\\Setup\\files\\fulcro.ttf\nC:\\Setup\\files\\già.txt\n2 File copiati\n",
+         "",
          [](const prova::DriveDiProva& d) {
              EXPECT_EQ(d.Leggi("Nuova Cartella/Sotto/fulcro.ttf"), "font");
              EXPECT_EQ(d.Leggi("Nuova Cartella/Sotto/già.txt"), "a");
          }},
-        {"a pattern", "@XCOPY C:\\Setup\\files\\*.TTF C:\\Copie /F\r\n", {}, "", 0,
-         "C:\\Setup\\files\\fulcro.ttf -> C:\\Copie\\fulcro.ttf\n1 File copiati\n", "",
+        {"a pattern",
+         "@XCOPY C:\\Setup\\files\\*.TTF C:\\Copie /F\r\n",
+         {},
+         "",
+         0,
+         "C:\\Setup\\files\\fulcro.ttf -> C:\\Copie\\fulcro.ttf\n1 File copiati\n",
+         "",
          [](const prova::DriveDiProva& d) { EXPECT_FALSE(d.Esiste("Copie/già.txt")); }},
-        {"a missing source", "@XCOPY C:\\Setup\\files\\manca.ttf C:\\Windows\\Fonts /Y /C\r\n", {}, "", 4,
-         "0 File copiati\n", "File non trovato - manca.ttf", nullptr},
+        {"a missing source",
+         "@XCOPY C:\\Setup\\files\\manca.ttf C:\\Windows\\Fonts /Y /C\r\n",
+         {},
+         "",
+         4,
+         "0 File copiati\n",
+         "File non trovato - manca.ttf",
+         nullptr},
         {"no /Y: an existing file is not replaced without an answer",
-         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Esistente\\\r\n", {}, "", 0,
-         "Sovrascrivere C:\\Esistente\\fulcro.ttf (Sì/No/Tutti)? \n0 File copiati\n", "",
+         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Esistente\\\r\n",
+         {},
+         "",
+         0,
+         "Sovrascrivere C:\\Esistente\\fulcro.ttf (Sì/No/Tutti)? \n0 File copiati\n",
+         "",
          [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Esistente/fulcro.ttf"), "vecchio"); }},
-        {"no /Y: replaced when the answer is yes", "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Esistente\\\r\n", {}, "s\n",
-         0, "~1 File copiati", "",
+        {"no /Y: replaced when the answer is yes",
+         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Esistente\\\r\n",
+         {},
+         "s\n",
+         0,
+         "~1 File copiati",
+         "",
          [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Esistente/fulcro.ttf"), "font"); }},
         {"one file onto a name that is neither: asked, D makes a folder",
-         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Destinazione /Q\r\n", {}, "x\nd\n", 0, "~1 File copiati", "",
+         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Destinazione /Q\r\n",
+         {},
+         "x\nd\n",
+         0,
+         "~1 File copiati",
+         "",
          [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Destinazione/fulcro.ttf"), "font"); }},
-        {"... F makes a file", "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Destinazione.ttf /Q\r\n", {}, "F\n", 0,
-         "~1 File copiati", "", [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Destinazione.ttf"), "font"); }},
-        {"... and no answer copies nothing", "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Destinazione /Q\r\n", {}, "", 4,
-         "~0 File copiati", "", [](const prova::DriveDiProva& d) { EXPECT_FALSE(d.Esiste("Destinazione")); }},
+        {"... F makes a file",
+         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Destinazione.ttf /Q\r\n",
+         {},
+         "F\n",
+         0,
+         "~1 File copiati",
+         "",
+         [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Destinazione.ttf"), "font"); }},
+        {"... and no answer copies nothing",
+         "@XCOPY C:\\Setup\\files\\fulcro.ttf C:\\Destinazione /Q\r\n",
+         {},
+         "",
+         4,
+         "~0 File copiati",
+         "",
+         [](const prova::DriveDiProva& d) { EXPECT_FALSE(d.Esiste("Destinazione")); }},
         {"/C goes on after a file that cannot be copied",
-         "@XCOPY C:\\Setup\\files\\ C:\\Bloccata\\ /Y /C /Q\r\n", {}, "", 5, "1 File copiati\n",
+         "@XCOPY C:\\Setup\\files\\ C:\\Bloccata\\ /Y /C /Q\r\n",
+         {},
+         "",
+         5,
+         "1 File copiati\n",
          "Errore di accesso al percorso/file",
          [](const prova::DriveDiProva& d) { EXPECT_EQ(d.Leggi("Bloccata/già.txt"), "a"); }},
-        {"without /C the first failure stops", "@XCOPY C:\\Setup\\files\\ C:\\Bloccata\\ /Y /Q\r\n", {}, "", 5,
-         "0 File copiati\n", "Errore di accesso al percorso/file", [](const prova::DriveDiProva& d) { EXPECT_FALSE(d.Esiste("Bloccata/già.txt")); }},
-        {"an option XCOPY does not know", "@XCOPY C:\\Setup\\files\\ C:\\Copie /Z\r\n", {}, "", 4, "0 File copiati\n",
-         "Opzione non valida - /Z", nullptr},
+        {"without /C the first failure stops",
+         "@XCOPY C:\\Setup\\files\\ C:\\Bloccata\\ /Y /Q\r\n",
+         {},
+         "",
+         5,
+         "0 File copiati\n",
+         "Errore di accesso al percorso/file",
+         [](const prova::DriveDiProva& d) { EXPECT_FALSE(d.Esiste("Bloccata/già.txt")); }},
+        {"an option XCOPY does not know",
+         "@XCOPY C:\\Setup\\files\\ C:\\Copie /Z\r\n",
+         {},
+         "",
+         4,
+         "0 File copiati\n",
+         "Opzione non valida - /Z",
+         nullptr},
         // REG ADD
         {"REG ADD: default value, DWORD in hex, expandable, multi-string, key alone",
          "@REG ADD " + chiave + " /ve /d \"predefinito\" /f\r\n@REG ADD " + chiave +
-             " /v n /t REG_DWORD /d 0x10 /f\r\n@REG ADD " + chiave + " /v e /t REG_EXPAND_SZ /d %%SystemRoot%%\\x /f\r\n" +
-             "@REG ADD " + chiave + " /v m /t reg_multi_sz /d a\\0b /f\r\n@REG ADD " + chiave + "\\Vuota\r\n",
-         {}, "", 0, "~Operazione completata.", "",
+             " /v n /t REG_DWORD /d 0x10 /f\r\n@REG ADD " + chiave +
+             " /v e /t REG_EXPAND_SZ /d %%SystemRoot%%\\x /f\r\n" + "@REG ADD " + chiave +
+             " /v m /t reg_multi_sz /d a\\0b /f\r\n@REG ADD " + chiave + "\\Vuota\r\n",
+         {},
+         "",
+         0,
+         "~Operazione completata.",
+         "",
          [&](const prova::DriveDiProva&) {
              EXPECT_EQ(Valore(chiave, ""), "REG_SZ:predefinito");
              EXPECT_EQ(Valore(chiave, "n"), "REG_DWORD:16");
@@ -176,12 +276,20 @@ TEST(Cmd, BatchFilesRunLineByLine) {
              EXPECT_TRUE(posix::EsisteChiaveRegistro(chiave + "\\Vuota"));
          }},
         {"REG ADD without /f keeps a value when nobody answers",
-         "@REG ADD " + chiave + " /v a /d primo /f\r\n@REG ADD " + chiave + " /v a /d secondo\r\n", {}, "", 1,
-         "~Il valore a esiste. Sovrascrivere (Sì/No)? ", "",
+         "@REG ADD " + chiave + " /v a /d primo /f\r\n@REG ADD " + chiave + " /v a /d secondo\r\n",
+         {},
+         "",
+         1,
+         "~Il valore a esiste. Sovrascrivere (Sì/No)? ",
+         "",
          [&](const prova::DriveDiProva&) { EXPECT_EQ(Valore(chiave, "a"), "REG_SZ:primo"); }},
         {"REG ADD refuses what it cannot write",
-         "@REG ADD HKXX\\Software /v a /d 1 /f\r\n@REG ADD " + chiave + " /v n /t REG_DWORD /d dieci /f\r\n", {}, "", 1,
-         "", "ERRORE: Chiave non valida.",
+         "@REG ADD HKXX\\Software /v a /d 1 /f\r\n@REG ADD " + chiave + " /v n /t REG_DWORD /d dieci /f\r\n",
+         {},
+         "",
+         1,
+         "",
+         "ERRORE: Chiave non valida.",
          [&](const prova::DriveDiProva&) { EXPECT_EQ(Valore(chiave, "n"), "<assente>"); }},
     };
     for (const auto& c : casi) {
@@ -254,7 +362,8 @@ TEST(Rundll32, OpensTheAddressWithTheHostsBrowser) {
     // A stand-in for xdg-open that notes the address it was given.
     std::string bin = drive.Host("bin"), aperto = drive.Host("aperto.txt");
     fs::create_directories(bin);
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << aperto << "'\nexit \"${XDG_CODICE:-0}\"\n";
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << aperto
+                                     << "'\nexit \"${XDG_CODICE:-0}\"\n";
     fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
     const std::string guida = "/guida-in-linea/video/win7_installazione_amministratore.php";
     const std::string pagina = std::string("http://") + HostServer + guida;
@@ -268,14 +377,28 @@ TEST(Rundll32, OpensTheAddressWithTheHostsBrowser) {
     };
     const Caso casi[] = {
         {{"url.dll,FileProtocolHandler", pagina}, {}, 0, pagina, ""},
-        {{"url.dll,FileProtocolHandler", pagina}, {"NOCE_SERVER=127.0.0.1:8123"}, 0, "http://127.0.0.1:8123" + guida, ""},
+        {{"url.dll,FileProtocolHandler", pagina},
+         {"NOCE_SERVER=127.0.0.1:8123"},
+         0,
+         "http://127.0.0.1:8123" + guida,
+         ""},
         {{"URL.DLL,fileprotocolhandler", "HTTP://Download.Noce.Example:80" + guida + "?a=1"},
-         {"NOCE_SERVER=localhost:9000"}, 0, "http://localhost:9000" + guida + "?a=1", ""},
-        {{"url.dll,", "FileProtocolHandler", "http://altro.example/x"}, {"NOCE_SERVER=127.0.0.1:8123"}, 0,
-         "http://altro.example/x", ""},
+         {"NOCE_SERVER=localhost:9000"},
+         0,
+         "http://localhost:9000" + guida + "?a=1",
+         ""},
+        {{"url.dll,", "FileProtocolHandler", "http://altro.example/x"},
+         {"NOCE_SERVER=127.0.0.1:8123"},
+         0,
+         "http://altro.example/x",
+         ""},
         {{"url.dll,FileProtocolHandler", pagina}, {"XDG_CODICE=4"}, 4, pagina, "Il browser non ha potuto aprire"},
         {{"url.dll,FileProtocolHandler", pagina}, {"PATH=" + drive.Host("vuota")}, 2, "", "Nessun browser disponibile"},
-        {{"shell32.dll,Control_RunDLL", "desk.cpl"}, {}, 1, "", "impossibile trovare il punto di ingresso Control_RunDLL"},
+        {{"shell32.dll,Control_RunDLL", "desk.cpl"},
+         {},
+         1,
+         "",
+         "impossibile trovare il punto di ingresso Control_RunDLL"},
         {{"url.dll,FileProtocolHandler"}, {}, 1, "", "Nessun indirizzo da aprire."},
         {{}, {}, 1, "", "Sintassi: rundll32.exe"},
     };

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Cartella {
-   public:
+public:
     Cartella() {
         char modello[] = "/tmp/noce-rilascio-prova.XXXXXX";
         radice_ = mkdtemp(modello);
@@ -39,7 +39,7 @@ class Cartella {
     }
     const fs::path& operator()() const { return radice_; }
 
-   private:
+private:
     fs::path radice_;
 };
 
@@ -79,7 +79,8 @@ TEST_P(ControlloLista, FindsWhatTheInstallerWouldTripOn) {
     prodotto.Scrivi("Già.txt");
     const auto trovati = ControllaLista(c.lista, LeggiProdotto(prodotto()));
     ASSERT_EQ(trovati.size(), c.problemi.size()) << ::testing::PrintToString(trovati);
-    for (std::size_t i = 0; i < trovati.size(); ++i) EXPECT_NE(trovati[i].find(c.problemi[i]), std::string::npos) << trovati[i];
+    for (std::size_t i = 0; i < trovati.size(); ++i)
+        EXPECT_NE(trovati[i].find(c.problemi[i]), std::string::npos) << trovati[i];
 }
 
 std::string Cartelle(int n) {
@@ -96,27 +97,37 @@ INSTANTIATE_TEST_SUITE_P(
                   Sostituisci(Sostituisci(ListaDemo, "noce.exe,AppPath", "NOCE.EXE,AppPath\r\nGi\xe0.txt,AppPath"),
                               "Dati\\esempio.dat", "DATI\\Esempio.DAT"),
                   {}},
-        CasoLista{"MissingComponent", Sostituisci(ListaDemo, "nocegrafica.ocx", "nocegrafica2.ocx"),
+        CasoLista{"MissingComponent",
+                  Sostituisci(ListaDemo, "nocegrafica.ocx", "nocegrafica2.ocx"),
                   {"<components> \"nocegrafica2.ocx\": manca nella cartella del prodotto"}},
-        CasoLista{"MissingFile", Sostituisci(ListaDemo, "leggimi.txt,", "leggimi.doc,"),
+        CasoLista{"MissingFile",
+                  Sostituisci(ListaDemo, "leggimi.txt,", "leggimi.doc,"),
                   {"<files> \"leggimi.doc,AppPath\": manca nella cartella del prodotto"}},
-        CasoLista{"FileWithoutComma", Sostituisci(ListaDemo, "leggimi.txt,AppPath", "leggimi.txt"),
+        CasoLista{"FileWithoutComma",
+                  Sostituisci(ListaDemo, "leggimi.txt,AppPath", "leggimi.txt"),
                   {"<files> \"leggimi.txt\": manca la virgola"}},
-        CasoLista{"EmptyComponent", Sostituisci(ListaDemo, "nocebase.dll\r\n", "nocebase.dll\r\n\r\n"),
+        CasoLista{"EmptyComponent",
+                  Sostituisci(ListaDemo, "nocebase.dll\r\n", "nocebase.dll\r\n\r\n"),
                   {"<components>: voce vuota"}},
-        CasoLista{"FolderBeforeItsParent", Sostituisci(ListaDemo, "Dati\r\nDati\\Archivi\r\n", "Dati\\Archivi\r\nDati\r\n"),
+        CasoLista{"FolderBeforeItsParent",
+                  Sostituisci(ListaDemo, "Dati\r\nDati\\Archivi\r\n", "Dati\\Archivi\r\nDati\r\n"),
                   {"<directories> \"Dati\\Archivi\": la cartella che la contiene non è elencata prima"}},
-        CasoLista{"DestinationNotListed", Sostituisci(ListaDemo, "AppPath\\Dati\\Archivi", "AppPath\\Dati\\Vecchi"),
+        CasoLista{"DestinationNotListed",
+                  Sostituisci(ListaDemo, "AppPath\\Dati\\Archivi", "AppPath\\Dati\\Vecchi"),
                   {"<files> \"clienti.dat,AppPath\\Dati\\Vecchi\": la cartella di destinazione non è elencata"}},
         CasoLista{"DestinationOutsideTheProductIsNotJudged",
-                  Sostituisci(ListaDemo, "clienti.dat,AppPath\\Dati\\Archivi", "clienti.dat,C:\\Altrove"), {}},
-        CasoLista{"SectionNeverClosed", Sostituisci(ListaDemo, "</components>\r\n", ""),
+                  Sostituisci(ListaDemo, "clienti.dat,AppPath\\Dati\\Archivi", "clienti.dat,C:\\Altrove"),
+                  {}},
+        CasoLista{"SectionNeverClosed",
+                  Sostituisci(ListaDemo, "</components>\r\n", ""),
                   {"la sezione <components> non è chiusa da </components>"}},
         CasoLista{"NoSectionAtAll", "noce.exe,AppPath\r\n", {"non è una lista d'installazione"}},
-        CasoLista{"NoProgramForTheShortcuts", Sostituisci(ListaDemo, "noce.exe,AppPath", "noce.exe,AppPath\\Dati"),
+        CasoLista{"NoProgramForTheShortcuts",
+                  Sostituisci(ListaDemo, "noce.exe,AppPath", "noce.exe,AppPath\\Dati"),
                   {"nessuna voce \"noce.exe,AppPath\""}},
         CasoLista{"AsManyFoldersAsTheListHolds", Cartelle(32765) + ListaDemo, {}},
-        CasoLista{"OneFolderMoreThanTheListHolds", Cartelle(32766) + ListaDemo,
+        CasoLista{"OneFolderMoreThanTheListHolds",
+                  Cartelle(32766) + ListaDemo,
                   {"ha 32768 voci: l'installatore ne legge al massimo 32767"}}));
 
 TEST(ControlloLista, TheFontIsAlwaysInstalled) {
@@ -136,11 +147,16 @@ TEST(CartellaProdotto, RefusesWhatTheArchiveCouldNotCarry) {
         std::string problema;
     };
     const std::vector<Caso> casi = {
-        {"device name", [](const Cartella& c) { c.Scrivi("Dati/aux.txt"); }, "Dati/aux.txt: nome riservato a un dispositivo"},
+        {"device name", [](const Cartella& c) { c.Scrivi("Dati/aux.txt"); },
+         "Dati/aux.txt: nome riservato a un dispositivo"},
         {"final dot", [](const Cartella& c) { c.Scrivi("nota."); }, "nota.: nome che finisce con un punto"},
         {"backslash", [](const Cartella& c) { c.Scrivi("a\\b.txt"); }, "a\\b.txt: barra rovesciata"},
         {"not UTF-8", [](const Cartella& c) { c.Scrivi("nome\xff.txt"); }, "nome\xff.txt: nome non in UTF-8"},
-        {"case twins", [](const Cartella& c) { c.Scrivi("Dati/LEGGIMI.txt"); c.Scrivi("Dati/leggimi.TXT"); },
+        {"case twins",
+         [](const Cartella& c) {
+             c.Scrivi("Dati/LEGGIMI.txt");
+             c.Scrivi("Dati/leggimi.TXT");
+         },
          "stesso nome di Dati/"},
         {"symbolic link", [](const Cartella& c) { fs::create_symlink("noce.exe", c() / "collegamento.exe"); },
          "collegamento.exe: collegamento simbolico"},
@@ -193,8 +209,10 @@ std::vector<VoceLetta> Leggi(const fs::path& archivio) {
     for (VoceLetta& v : voci) {
         at = byte.find(std::string("PK\x01\x02", 4), at);
         if (at == std::string::npos) break;
-        v.ora = static_cast<zip_uint16_t>(static_cast<unsigned char>(byte[at + 12]) | static_cast<unsigned char>(byte[at + 13]) << 8);
-        v.giorno = static_cast<zip_uint16_t>(static_cast<unsigned char>(byte[at + 14]) | static_cast<unsigned char>(byte[at + 15]) << 8);
+        v.ora = static_cast<zip_uint16_t>(static_cast<unsigned char>(byte[at + 12]) |
+                                          static_cast<unsigned char>(byte[at + 13]) << 8);
+        v.giorno = static_cast<zip_uint16_t>(static_cast<unsigned char>(byte[at + 14]) |
+                                             static_cast<unsigned char>(byte[at + 15]) << 8);
         at += 4;
     }
     return voci;

@@ -14,9 +14,9 @@ inline std::vector<std::string> CartelleDiProva() {
     return {
         "Programma di installazione",
         "Users\\Public\\Scaricati Niccolò",  // the console's code page has ò
-        "Doppio  Spazio",                     // two blanks in a row
+        "Doppio  Spazio",                    // two blanks in a row
         "Users\\Public\\L’archivio",         // ’ is Windows-1252's, not the console's
-        "Users\\Дмитрий\\Загрузки",         // beyond Windows-1252
+        "Users\\Дмитрий\\Загрузки",          // beyond Windows-1252
         lunga,
     };
 }

@@ -62,32 +62,55 @@ void BootstrapRifiuta() {
         std::string conservato = "", firmaConservata = "";  // a present downloader, kept (No)
     };
     const Caso casi[] = {
-        {"un byte cambiato", {{Ok(Altera(programma))}, {Ok(buona)}}, finoAllaVerifica,
+        {"un byte cambiato",
+         {{Ok(Altera(programma))}, {Ok(buona)}},
+         finoAllaVerifica,
          nonValida + "il contenuto non corrisponde alla firma"},
-        {"corpo troncato", {{Ok(programma.substr(0, programma.size() - 1))}, {Ok(buona)}}, finoAllaVerifica,
+        {"corpo troncato",
+         {{Ok(programma.substr(0, programma.size() - 1))}, {Ok(buona)}},
+         finoAllaVerifica,
          nonValida + "il contenuto non corrisponde alla firma"},
-        {"firma mancante", {{Ok(programma)}, {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}}, finoAllaFirma,
+        {"firma mancante",
+         {{Ok(programma)}, {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}},
+         finoAllaFirma,
          "-2147221100.84 scaricatore.exe.minisig: Il server ha risposto 404 Not Found"},
-        {"un'altra chiave", {{Ok(programma)}, {Ok(Firmatario{.chiave = &altra}.Firma(programma, "scaricatore.exe"))}},
+        {"un'altra chiave",
+         {{Ok(programma)}, {Ok(Firmatario{.chiave = &altra}.Firma(programma, "scaricatore.exe"))}},
          finoAllaVerifica,
          nonValida + "firmata con un'altra chiave (ID " + firma::TestoId(altra.id) + ", attesa " +
              firma::TestoId(ChiaveDemo().id) + ")"},
-        {"l'estrattore con la sua firma", {{Ok(unzip)}, {Ok(Firma(unzip, "unzip.exe"))}}, finoAllaVerifica,
+        {"l'estrattore con la sua firma",
+         {{Ok(unzip)}, {Ok(Firma(unzip, "unzip.exe"))}},
+         finoAllaVerifica,
          nonValida + "la firma è del file unzip.exe, non di scaricatore.exe"},
-        {"firma malformata", {{Ok(programma)}, {Ok(buona.substr(0, buona.size() / 2))}}, finoAllaVerifica,
+        {"firma malformata",
+         {{Ok(programma)}, {Ok(buona.substr(0, buona.size() / 2))}},
+         finoAllaVerifica,
          nonValida + "la firma è incompleta: ha 2 delle 4 righe"},
-        {"firma troppo grande", {{Ok(programma)}, {Ok(buona + std::string(firma::MassimoFirma, ' '))}}, finoAllaFirma,
+        {"firma troppo grande",
+         {{Ok(programma)}, {Ok(buona + std::string(firma::MassimoFirma, ' '))}},
+         finoAllaFirma,
          "-2147012712.82 scaricatore.exe.minisig: La risposta del server supera il limite di 4096 byte"},
-        {"vecchio formato Ed", {{Ok(programma)}, {Ok(Firmatario{.legacy = true}.Firma(programma, "scaricatore.exe"))}},
-         finoAllaVerifica, nonValida + "firma nel vecchio formato Ed, senza prehash: non accettata"},
-        {"commento fidato alterato", {{Ok(programma)}, {Ok(Sostituisci(buona, "timestamp:17", "timestamp:18"))}},
-         finoAllaVerifica, nonValida + "la firma globale non è valida: il commento fidato è stato alterato"},
-        {"conservato e alterato", {}, {"Verifica firma Scaricatore"},
+        {"vecchio formato Ed",
+         {{Ok(programma)}, {Ok(Firmatario{.legacy = true}.Firma(programma, "scaricatore.exe"))}},
+         finoAllaVerifica,
+         nonValida + "firma nel vecchio formato Ed, senza prehash: non accettata"},
+        {"commento fidato alterato",
+         {{Ok(programma)}, {Ok(Sostituisci(buona, "timestamp:17", "timestamp:18"))}},
+         finoAllaVerifica,
+         nonValida + "la firma globale non è valida: il commento fidato è stato alterato"},
+        {"conservato e alterato",
+         {},
+         {"Verifica firma Scaricatore"},
          "-2147220991.70 Firma di scaricatore.exe non valida: il contenuto non corrisponde alla firma",
-         Altera(programma), buona},
-        {"conservato senza firma", {}, {"Verifica firma Scaricatore"},
+         Altera(programma),
+         buona},
+        {"conservato senza firma",
+         {},
+         {"Verifica firma Scaricatore"},
          "-2147220991.70 Firma di scaricatore.exe non valida: manca il file della firma scaricatore.exe.minisig",
-         programma, ""},
+         programma,
+         ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -134,7 +157,7 @@ void ConservatiRifiutati() {
     const ChiaveDiProva altra = NuovaChiave();
     struct Caso {
         const char* nome;
-        std::string locale;  // "lista.txt", "unzip.exe" or "Transito.zip"
+        std::string locale;            // "lista.txt", "unzip.exe" or "Transito.zip"
         std::string contenuto, firma;  // no signature file beside it when empty
         std::string motivo = "";       // why it is refused; empty: it is used
     };

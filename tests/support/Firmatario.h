@@ -52,8 +52,9 @@ inline const ChiaveDiProva& ChiaveDemo() {
         // key id, the Ed25519 secret key and a checksum.
         unsigned char b[2 + 2 + 2 + 32 + 8 + 8 + 8 + 64 + 32];
         std::size_t n = 0;
-        if (!in || sodium_base642bin(b, sizeof b, riga.data(), riga.size(), nullptr, &n, nullptr,
-                                     sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        if (!in ||
+            sodium_base642bin(b, sizeof b, riga.data(), riga.size(), nullptr, &n, nullptr,
+                              sodium_base64_VARIANT_ORIGINAL) != 0 ||
             n != sizeof b || b[2] != 0 || b[3] != 0)
             throw std::runtime_error(std::string("no unencrypted minisign secret key at ") + NOCE_CHIAVE_SEGRETA_PROVA +
                                      ": these tests sign with the build's demo key");

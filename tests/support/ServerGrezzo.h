@@ -17,10 +17,10 @@
 namespace noce::prova {
 
 struct Risposta {
-    std::string byte;           // what the server writes, as it is
-    bool chiudiDopo = false;    // close after writing (a close-delimited body)
-    bool rispondi = true;       // false: read the request and say nothing
-    bool azzera = false;        // end the connection with a reset (RST) after writing
+    std::string byte;         // what the server writes, as it is
+    bool chiudiDopo = false;  // close after writing (a close-delimited body)
+    bool rispondi = true;     // false: read the request and say nothing
+    bool azzera = false;      // end the connection with a reset (RST) after writing
 };
 
 // The scripted answers, one a request in turn, on the tests' server; a

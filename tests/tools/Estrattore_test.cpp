@@ -11,11 +11,11 @@
 #include <map>
 #include <optional>
 
-#include "support/Processi.h"
 #include "ZipDiProva.h"
 #include "platform/posix/Percorsi.h"
 #include "support/DriveDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/Processi.h"
 
 namespace {
 
@@ -62,11 +62,12 @@ protected:
     // left there is copied to Setup/copia. 97 when no tmpfs can be mounted.
     int EseguiSuDiscoPiccolo(int kib, const std::string& opzioni = "") {
         const std::string script =
-            "mount -t tmpfs -o size=" + std::to_string(kib) + "k" + opzioni + " noce \"$1\" || exit 97; "
+            "mount -t tmpfs -o size=" + std::to_string(kib) + "k" + opzioni +
+            " noce \"$1\" || exit 97; "
             "d=$1 c=$2; shift 2; \"$@\"; rc=$?; mkdir -p \"$c\"; cp -a \"$d\"/. \"$c\"; exit $rc";
-        std::vector<std::string> riga = Isolato({"-m", "sh", "-c", script, "sh", drive.Host("Setup/files"),
-                                                 drive.Host("Setup/copia"), NOCE_UNZIP, "-o",
-                                                 "C:\\Setup\\Transito.zip", "-d", "C:\\Setup\\files"});
+        std::vector<std::string> riga =
+            Isolato({"-m", "sh", "-c", script, "sh", drive.Host("Setup/files"), drive.Host("Setup/copia"), NOCE_UNZIP,
+                     "-o", "C:\\Setup\\Transito.zip", "-d", "C:\\Setup\\files"});
         return strumenti::Esegui(riga, {}, std::chrono::seconds(60), drive.Host("errori.txt"));
     }
 
@@ -76,10 +77,14 @@ protected:
 TEST_F(Estrattore, EntriesLeavingTheFolderAreRefusedAndTheOthersExtracted) {
     const std::string fuoriAssoluto = fs::path(drive.Radice()).parent_path() / "assoluto.txt";
     const std::vector<std::string> nomi = {
-        "../fuori.txt",        "..\\fuori.txt",     "sub/../../fuori.txt", "sub\\..\\..\\fuori.txt",
-        "sub/..\\../fuori.txt", "..",               fuoriAssoluto,         "\\fuori.txt",
-        "c:\\fuori.txt",       "C:/fuori.txt",      "c:fuori.txt",         "sub\\...\\..\\fuori.txt",
-        ".. \\fuori.txt",      "sub\\. .\\fuori.txt", "sub/a:b.txt",
+        "../fuori.txt",         "..\\fuori.txt",
+        "sub/../../fuori.txt",  "sub\\..\\..\\fuori.txt",
+        "sub/..\\../fuori.txt", "..",
+        fuoriAssoluto,          "\\fuori.txt",
+        "c:\\fuori.txt",        "C:/fuori.txt",
+        "c:fuori.txt",          "sub\\...\\..\\fuori.txt",
+        ".. \\fuori.txt",       "sub\\. .\\fuori.txt",
+        "sub/a:b.txt",
     };
     for (const auto& nome : nomi) {
         SCOPED_TRACE(nome);
@@ -109,8 +114,8 @@ TEST_F(Estrattore, EachEntryIsToldAndAFailingOneNamedInItsPlace) {
     ASSERT_TRUE(CreaZip(drive.Host("Setup/Transito.zip"),
                         {{"a.txt", "a", false}, {"b.txt", "b", false}, {"c.txt", "c", false}, {"d.txt", "d", false}}));
     const std::string tutto = drive.Host("uscita.txt");
-    strumenti::Processo p({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", NOCE_UNZIP, "-o", "C:\\Setup\\transito.zip", "-d",
-                           "C:\\Setup\\files"},
+    strumenti::Processo p({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", NOCE_UNZIP, "-o", "C:\\Setup\\transito.zip",
+                           "-d", "C:\\Setup\\files"},
                           {}, tutto);
     EXPECT_EQ(p.Attendi(), 2);
     EXPECT_EQ(noce::prova::LeggiFile(tutto),
@@ -192,8 +197,8 @@ TEST_F(Estrattore, SubfoldersAreMadeAndFoundWhateverTheirCase) {
 TEST_F(Estrattore, AFileWhereAFolderBelongsStopsOnlyItsEntries) {
     drive.Scrivi("Setup/files/Dati", "un file, non una cartella");
     EXPECT_EQ(Estrai({{"Dati/x.txt", "x"}, {"altro.txt", "altro"}}), 2);
-    EXPECT_EQ(Cartella(), (std::map<std::string, std::string>{{"Dati", "un file, non una cartella"},
-                                                              {"altro.txt", "altro"}}));
+    EXPECT_EQ(Cartella(),
+              (std::map<std::string, std::string>{{"Dati", "un file, non una cartella"}, {"altro.txt", "altro"}}));
 }
 
 TEST_F(Estrattore, MissingDestinationFoldersAreMade) {
@@ -218,7 +223,10 @@ TEST_F(Estrattore, TheExitStatusesAreInfoZips) {
     const std::vector<Caso> casi = {
         {"archivio mancante", "", {"-o", "C:\\Setup\\transito.zip", "-d", "C:\\Setup\\files"}, 9},
         {"non è uno zip", "testo qualsiasi", {"-o", "C:\\Setup\\transito.zip", "-d", "C:\\Setup\\files"}, 9},
-        {"archivio troncato", zip.substr(0, zip.size() / 2), {"-o", "C:\\Setup\\transito.zip", "-d", "C:\\Setup\\files"}, 9},
+        {"archivio troncato",
+         zip.substr(0, zip.size() / 2),
+         {"-o", "C:\\Setup\\transito.zip", "-d", "C:\\Setup\\files"},
+         9},
         {"nessun argomento", zip, {}, 10},
         {"opzione sconosciuta", zip, {"-z", "C:\\Setup\\transito.zip"}, 10},
         {"-d senza cartella", zip, {"C:\\Setup\\transito.zip", "-d"}, 10},
@@ -243,7 +251,7 @@ TEST_F(Estrattore, FilesGetOrdinaryModesUnderTheUmask) {
         unsigned atteso;
     };
     const std::vector<Caso> casi = {
-        {0100777, 022, 0755}, {0100666, 022, 0644}, {0104750, 022, 0755}, {0100600, 022, 0644},
+        {0100777, 022, 0755}, {0100666, 022, 0644}, {0104750, 022, 0755},      {0100600, 022, 0644},
         {0100700, 077, 0700}, {0100644, 027, 0640}, {std::nullopt, 022, 0644},
     };
     for (const Caso& caso : casi) {
@@ -272,11 +280,26 @@ TEST_F(Estrattore, NamesWindowsCannotHoldAreRefusedAndTheirLookalikesKept) {
         bool rifiutato;
     };
     const std::vector<Caso> casi = {
-        {"CON", true},           {"aux.txt", true},    {"Nul.tar.gz", true},   {"com1.log", true},
-        {"LPT9", true},          {"prn .txt", true},   {"sub/CoM3/x.txt", true}, {"nome.", true},
-        {"nome ", true},         {"sub. \\x.txt", true}, {"a<b", true},        {"a|b.txt", true},
-        {"chi?.txt", true},      {"CONSOLE.txt", false}, {"com10.txt", false}, {"lpt0.txt", false},
-        {"aux_.txt", false},     {"com.txt", false},  {".nascosto", false},   {"a.b.c", false},
+        {"CON", true},
+        {"aux.txt", true},
+        {"Nul.tar.gz", true},
+        {"com1.log", true},
+        {"LPT9", true},
+        {"prn .txt", true},
+        {"sub/CoM3/x.txt", true},
+        {"nome.", true},
+        {"nome ", true},
+        {"sub. \\x.txt", true},
+        {"a<b", true},
+        {"a|b.txt", true},
+        {"chi?.txt", true},
+        {"CONSOLE.txt", false},
+        {"com10.txt", false},
+        {"lpt0.txt", false},
+        {"aux_.txt", false},
+        {"com.txt", false},
+        {".nascosto", false},
+        {"a.b.c", false},
         {"sub/nul.d/x", true},
     };
     for (const Caso& caso : casi) {
@@ -287,7 +310,8 @@ TEST_F(Estrattore, NamesWindowsCannotHoldAreRefusedAndTheirLookalikesKept) {
         auto dentro = Cartella();
         EXPECT_EQ(dentro.erase("buono.txt"), 1u);
         EXPECT_EQ(dentro.empty(), caso.rifiutato);
-        EXPECT_EQ(noce::prova::LeggiFile(drive.Host("errori.txt")).find("rifiutato") != std::string::npos, caso.rifiutato);
+        EXPECT_EQ(noce::prova::LeggiFile(drive.Host("errori.txt")).find("rifiutato") != std::string::npos,
+                  caso.rifiutato);
     }
 }
 
@@ -306,32 +330,51 @@ TEST_F(Estrattore, HostileArchivesWriteNoMoreThanTheyDeclareAndFit) {
     const std::string kib200(200 * 1024, 'x'), kib600(600 * 1024, 'y');
     std::vector<Caso> casi = {
         {"it fits",
-         [&](const std::string& p) { CreaZip(p, {{"a", kib200}, {"b", kib200}, {"c/d", kib200}}); },
-         0, "", {{"a", kib200}, {"b", kib200}, {"c", "<cartella>"}, {"c/d", kib200}}},
+         [&](const std::string& p) {
+             CreaZip(p, {{"a", kib200}, {"b", kib200}, {"c/d", kib200}});
+         },
+         0,
+         "",
+         {{"a", kib200}, {"b", kib200}, {"c", "<cartella>"}, {"c/d", kib200}}},
         {"declared total beyond the free space",
-         [&](const std::string& p) { CreaZip(p, {{"a", "a"}, {"b", kib600}, {"c", kib600}}); },
-         50, "spazio insufficiente", {}},
+         [&](const std::string& p) {
+             CreaZip(p, {{"a", "a"}, {"b", kib600}, {"c", kib600}});
+         },
+         50,
+         "spazio insufficiente",
+         {}},
         {"the disk filling up all the same (no inodes left)",
-         [&](const std::string& p) { CreaZip(p, {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}, {"e", "e"}}); },
-         50, "scrittura di", {{"a", "a"}, {"b", "b"}}, ",nr_inodes=3"},
+         [&](const std::string& p) {
+             CreaZip(p, {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}, {"e", "e"}});
+         },
+         50,
+         "scrittura di",
+         {{"a", "a"}, {"b", "b"}},
+         ",nr_inodes=3"},
         {"an entry inflating past its declared size",
          [&](const std::string& p) {
              CreaZip(p, {{"bomba", std::string(64 << 20, '\0')}, {"buono.txt", "buono"}});
              strumenti::DichiaraDimensione(p, 1000);
          },
-         2, "supera la dimensione dichiarata", {{"buono.txt", "buono"}}},
+         2,
+         "supera la dimensione dichiarata",
+         {{"buono.txt", "buono"}}},
         {"2000 entries on the same data",
          [&](const std::string& p) {
              CreaZip(p, {{"a", std::string(1 << 20, '\0')}});
              strumenti::SovrapponiVoci(p, 2000);
          },
-         12, "condividono i dati", {}},
+         12,
+         "condividono i dati",
+         {}},
         {"an entry starting inside another's data",
          [&](const std::string& p) {
              CreaZip(p, {{"a", kib200, false}, {"b", "b", false}});
              strumenti::SovrapponiVoci(p, 0);
          },
-         12, "condividono i dati", {}},
+         12,
+         "condividono i dati",
+         {}},
     };
     // The overlap check reads the central directory itself: in its Zip64
     // form too, where a misread size or offset would refuse a sound archive

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "RisposteDiProva.h"
 #include "platform/testo/Cp1252.h"
+#include "support/DriveDiProva.h"
 #include "support/Firmatario.h"
 #include "support/Processi.h"
-#include "RisposteDiProva.h"
 #include "support/ServerDiProva.h"
-#include "support/DriveDiProva.h"
 
 namespace strumenti::scarico {
 

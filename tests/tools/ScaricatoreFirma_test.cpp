@@ -17,11 +17,13 @@ TEST_F(Scaricatore, ASignatureRefusedOnItsOwnStopsTheFetchBeforeTheFile) {
     };
     const std::string buona = Firma(corpo, "unzip.exe");
     const Caso casi[] = {
-        {"di un altro file", Risposta200(buona), "Firma di lista.txt non valida: la firma è del file unzip.exe, non di lista.txt"},
+        {"di un altro file", Risposta200(buona),
+         "Firma di lista.txt non valida: la firma è del file unzip.exe, non di lista.txt"},
         {"mancante", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
          "Firma di lista.txt non scaricata: risposta HTTP 404 Not Found"},
         // Neither a length that gives it away nor an end: read up to the bound.
-        {"senza fine", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(1 << 20, 'x'), 1000),
+        {"senza fine",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(1 << 20, 'x'), 1000),
          "Firma di lista.txt non scaricata: il file supera 4096 byte"},
     };
     for (const auto& caso : casi) {

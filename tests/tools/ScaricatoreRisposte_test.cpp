@@ -57,12 +57,14 @@ TEST_F(Scaricatore, AResumeIsTakenOnlyForTheAskedPartOfTheAnnouncedFile) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        ServerDiProva s([&](int n, const std::string& richiesta, int fd) {
-            std::string r = Risposta200(corpo);
-            if (n == 0) ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 100000));  // hangs up half-way
-            else if (InizioRange(richiesta) == 100000) ServerDiProva::Scrivi(fd, caso.ripresa(corpo));
-            else ServerDiProva::Scrivi(fd, r);
-        }, Firma(corpo, "lista.txt"));
+        ServerDiProva s(
+            [&](int n, const std::string& richiesta, int fd) {
+                std::string r = Risposta200(corpo);
+                if (n == 0) ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 100000));  // hangs up half-way
+                else if (InizioRange(richiesta) == 100000) ServerDiProva::Scrivi(fd, caso.ripresa(corpo));
+                else ServerDiProva::Scrivi(fd, r);
+            },
+            Firma(corpo, "lista.txt"));
         ASSERT_EQ(Scarica(s), 0);
         EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == corpo);
         EXPECT_EQ(Marcatore(), "1\r\n");
@@ -138,11 +140,13 @@ TEST_F(Scaricatore, ABrokenCompressedBodyStartsOver) {
     std::mt19937 caso(11);
     for (auto& c : corpo) c = static_cast<char>(caso());
     const std::string gz = noce::prova::Gzip(corpo);
-    ServerDiProva s([&](int n, const std::string&, int fd) {
-        std::string r = Testa200 + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gz.size()) +
-                        "\r\n\r\n" + gz;
-        ServerDiProva::Scrivi(fd, n == 0 ? r.substr(0, r.size() - gz.size() / 2) : r);
-    }, Firma(corpo, "lista.txt"));
+    ServerDiProva s(
+        [&](int n, const std::string&, int fd) {
+            std::string r =
+                Testa200 + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gz.size()) + "\r\n\r\n" + gz;
+            ServerDiProva::Scrivi(fd, n == 0 ? r.substr(0, r.size() - gz.size() / 2) : r);
+        },
+        Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == corpo);
     EXPECT_EQ(Intestazione(s.Richieste().at(1), "Range"), "");
@@ -153,10 +157,12 @@ TEST_F(Scaricatore, ABrokenCompressedBodyStartsOver) {
 TEST_F(Scaricatore, NoWriteFollowsAPlantedLink) {
     const std::string corpo = Corpo(4000, 'l');
     std::atomic<bool> piantati{false};
-    ServerDiProva s([&](int, const std::string&, int fd) {
-        for (int i = 0; i < 1000 && !piantati; ++i) s.Dormi(5ms);
-        ServerDiProva::Scrivi(fd, Risposta200(corpo));
-    }, Firma(corpo, "lista.txt"));
+    ServerDiProva s(
+        [&](int, const std::string&, int fd) {
+            for (int i = 0; i < 1000 && !piantati; ++i) s.Dormi(5ms);
+            ServerDiProva::Scrivi(fd, Risposta200(corpo));
+        },
+        Firma(corpo, "lista.txt"));
     drive.Scrivi("fuori-log.txt", "intatto");
     drive.Scrivi("fuori-marcatore.txt", "intatto");
     drive.Scrivi("fuori-firma.txt", "intatto");

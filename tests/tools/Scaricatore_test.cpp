@@ -38,7 +38,8 @@ TEST_F(Scaricatore, EveryAnswerThatIsNotTheFileGivesTwoAndNoFile) {
         {"chunked senza l'ultimo",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(corpo.substr(0, 2500), 1000, false)},
         {"lunghezza di venti cifre", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n" + corpo},
-        {"gzip troncato", [&] {
+        {"gzip troncato",
+         [&] {
              std::string z = noce::prova::Gzip(corpo);
              z.resize(z.size() / 2);
              return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(z.size()) +
@@ -46,7 +47,8 @@ TEST_F(Scaricatore, EveryAnswerThatIsNotTheFileGivesTwoAndNoFile) {
          }()},
         // A coding nobody asked for cannot be turned back into the file.
         {"codifica sconosciuta", "HTTP/1.1 200 OK\r\nContent-Encoding: br\r\nContent-Length: 5000\r\n\r\n" + corpo},
-        {"dati dopo il deflate", [&] {
+        {"dati dopo il deflate",
+         [&] {
              std::string z = noce::prova::Comprimi(corpo, 15) + "coda";
              return "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + std::to_string(z.size()) +
                     "\r\n\r\n" + z;
@@ -64,9 +66,11 @@ TEST_F(Scaricatore, EveryAnswerThatIsNotTheFileGivesTwoAndNoFile) {
 }
 
 TEST_F(Scaricatore, APermanentErrorIsNotRetried) {
-    ServerDiProva s([](int, const std::string&, int fd) {
-        ServerDiProva::Scrivi(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    }, Firma("", "lista.txt"));
+    ServerDiProva s(
+        [](int, const std::string&, int fd) {
+            ServerDiProva::Scrivi(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        },
+        Firma("", "lista.txt"));
     EXPECT_NE(Scarica(s), 0);
     EXPECT_EQ(s.Richieste().size(), 1u);
 }
@@ -93,14 +97,16 @@ TEST_F(Scaricatore, TheRequestGoesToTheServerWithTheRemoteName) {
 
 TEST_F(Scaricatore, ADroppedConnectionResumesWhereItStopped) {
     const std::string corpo = Corpo(200000, 'a');
-    ServerDiProva s([&](int n, const std::string& richiesta, int fd) {
-        if (n == 0) {
-            std::string r = Risposta200(corpo);
-            ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 120000));  // hangs up mid-body
-        } else {
-            ServerDiProva::Scrivi(fd, Risposta206(corpo, InizioRange(richiesta)));
-        }
-    }, Firma(corpo, "lista.txt"));
+    ServerDiProva s(
+        [&](int n, const std::string& richiesta, int fd) {
+            if (n == 0) {
+                std::string r = Risposta200(corpo);
+                ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 120000));  // hangs up mid-body
+            } else {
+                ServerDiProva::Scrivi(fd, Risposta206(corpo, InizioRange(richiesta)));
+            }
+        },
+        Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_EQ(drive.Leggi("Setup/lista.txt"), corpo);
     EXPECT_EQ(Marcatore(), "1\r\n");
@@ -134,14 +140,16 @@ TEST_F(Scaricatore, AFileChangedOnTheServerArrivesWholeNotStitched) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        ServerDiProva s([&](int n, const std::string& richiesta, int fd) {
-            if (n == 0) {
-                std::string r = Risposta200(v1);
-                ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 50000));
-            } else {
-                ServerDiProva::Scrivi(fd, caso.ripresa(richiesta, v2));
-            }
-        }, Firma(v2, "lista.txt"));
+        ServerDiProva s(
+            [&](int n, const std::string& richiesta, int fd) {
+                if (n == 0) {
+                    std::string r = Risposta200(v1);
+                    ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 50000));
+                } else {
+                    ServerDiProva::Scrivi(fd, caso.ripresa(richiesta, v2));
+                }
+            },
+            Firma(v2, "lista.txt"));
         ASSERT_EQ(Scarica(s), 0);
         EXPECT_TRUE(drive.Leggi("Setup/lista.txt") == v2);
         EXPECT_EQ(Marcatore(), "1\r\n");
@@ -151,10 +159,12 @@ TEST_F(Scaricatore, AFileChangedOnTheServerArrivesWholeNotStitched) {
 
 TEST_F(Scaricatore, WithoutAValidatorItStartsOverRatherThanResume) {
     const std::string corpo = Corpo(50000, 'k');
-    ServerDiProva s([&](int n, const std::string&, int fd) {
-        std::string r = "HTTP/1.1 200 OK\r\nContent-Length: 50000\r\nConnection: close\r\n\r\n" + corpo;
-        ServerDiProva::Scrivi(fd, n == 0 ? r.substr(0, 20000) : r);
-    }, Firma(corpo, "lista.txt"));
+    ServerDiProva s(
+        [&](int n, const std::string&, int fd) {
+            std::string r = "HTTP/1.1 200 OK\r\nContent-Length: 50000\r\nConnection: close\r\n\r\n" + corpo;
+            ServerDiProva::Scrivi(fd, n == 0 ? r.substr(0, 20000) : r);
+        },
+        Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_EQ(drive.Leggi("Setup/lista.txt"), corpo);
     EXPECT_EQ(Intestazione(s.Richieste().at(1), "Range"), "");
@@ -164,7 +174,7 @@ TEST_F(Scaricatore, AStalledServerGivesTwoWithinItsTimeLimit) {
     struct Caso {
         const char* nome;
         std::string inizio;
-        std::size_t goccia;  // then this many bytes ...
+        std::size_t goccia;              // then this many bytes ...
         std::chrono::milliseconds ogni;  // ... this often, for a minute
         std::size_t richieste;
         const char* nelLog;
@@ -175,21 +185,33 @@ TEST_F(Scaricatore, AStalledServerGivesTwoWithinItsTimeLimit) {
         {"non risponde", "", 0, 60s, 3, "nessun dato dal server da 1 s", {}},
         {"si ferma a metà", testa + Corpo(3000, 'q'), 0, 60s, 3, "nessun dato dal server da 1 s", {}},
         // Never silent for a second, far too slow over a window of one.
-        {"goccia a goccia", testa, 1, 200ms, 3, "meno di 1024 byte al secondo negli ultimi 1 s",
+        {"goccia a goccia",
+         testa,
+         1,
+         200ms,
+         3,
+         "meno di 1024 byte al secondo negli ultimi 1 s",
          {"NOCE_SCARICO_FINESTRA_S=1"}},
         // Fast, and endless: only the deadline ends it, at its first attempt.
-        {"senza fine", testa, 64 * 1024, 20ms, 1, "tempo massimo dello scarico superato",
+        {"senza fine",
+         testa,
+         64 * 1024,
+         20ms,
+         1,
+         "tempo massimo dello scarico superato",
          {"NOCE_SCARICO_SCADENZA_S=3"}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        ServerDiProva s([&](int, const std::string&, int fd) {
-            ServerDiProva::Scrivi(fd, caso.inizio);
-            for (int i = 0; i < 60000 / caso.ogni.count(); ++i) {
-                s.Dormi(caso.ogni);
-                if (caso.goccia && !ServerDiProva::Scrivi(fd, Corpo(caso.goccia, 'g'))) return;
-            }
-        }, Firma("", "lista.txt"));
+        ServerDiProva s(
+            [&](int, const std::string&, int fd) {
+                ServerDiProva::Scrivi(fd, caso.inizio);
+                for (int i = 0; i < 60000 / caso.ogni.count(); ++i) {
+                    s.Dormi(caso.ogni);
+                    if (caso.goccia && !ServerDiProva::Scrivi(fd, Corpo(caso.goccia, 'g'))) return;
+                }
+            },
+            Firma("", "lista.txt"));
         std::filesystem::remove(drive.Host("Setup/LogScarico.txt"));
         auto prima = std::chrono::steady_clock::now();
         EXPECT_NE(Scarica(s, "lista.txt", "C:\\Setup\\lista.txt", caso.ambiente), 0);
@@ -219,14 +241,16 @@ TEST_F(Scaricatore, AnUnreachableServerGivesTwo) {
 
 TEST_F(Scaricatore, TheMarkerAndTheFileAreNeverReadHalfWritten) {
     const std::string corpo = Corpo(3 << 20, 'm');
-    ServerDiProva s([&](int, const std::string&, int fd) {
-        std::string r = Risposta200(corpo);
-        // About two seconds of transfer, in small pieces.
-        for (std::size_t i = 0; i < r.size(); i += 64 * 1024) {
-            if (!ServerDiProva::Scrivi(fd, r.substr(i, 64 * 1024))) return;
-            s.Dormi(40ms);
-        }
-    }, Firma(corpo, "lista.txt"));
+    ServerDiProva s(
+        [&](int, const std::string&, int fd) {
+            std::string r = Risposta200(corpo);
+            // About two seconds of transfer, in small pieces.
+            for (std::size_t i = 0; i < r.size(); i += 64 * 1024) {
+                if (!ServerDiProva::Scrivi(fd, r.substr(i, 64 * 1024))) return;
+                s.Dormi(40ms);
+            }
+        },
+        Firma(corpo, "lista.txt"));
     Processo p(Riga("lista.txt", "C:\\Setup\\lista.txt"), Ambiente(s));
     std::set<std::string> visti;
     bool bersaglioParziale = false;
@@ -256,11 +280,13 @@ TEST_F(Scaricatore, ASignalWritesTwoAndRemovesTheTemporaryFile) {
     for (int segnale : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(segnale);
         std::atomic<bool> iniziato{false};
-        ServerDiProva s([&](int, const std::string&, int fd) {
-            ServerDiProva::Scrivi(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + Corpo(5000, 's'));
-            iniziato = true;
-            s.Dormi(60s);
-        }, Firma("", "lista.txt"));
+        ServerDiProva s(
+            [&](int, const std::string&, int fd) {
+                ServerDiProva::Scrivi(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + Corpo(5000, 's'));
+                iniziato = true;
+                s.Dormi(60s);
+            },
+            Firma("", "lista.txt"));
         auto amb = Ambiente(s);
         amb.push_back("NOCE_SCARICO_STALLO_S=60");
         Processo p(Riga("lista.txt", "C:\\Setup\\lista.txt"), amb);
@@ -283,17 +309,21 @@ TEST_F(Scaricatore, APathWithBlanksIsTakenAsWrittenOrJoined) {
     struct Caso {
         const char* cartellaProgramma;  // under drive c:
         std::vector<std::string> argomenti;
-        const char* atteso;  // host path under drive c:
+        const char* atteso;     // host path under drive c:
         std::string riga = "";  // NOCE_RIGA_DI_COMANDO, when set
     };
     const std::vector<Caso> casi = {
         {"Setup", {"-C:\\Dati", "Utente\\lista.txt"}, "Dati Utente/lista.txt"},
         {"Noce Setup", {"-C:\\Noce", "Setup\\lista.txt"}, "Noce Setup/lista.txt"},
         {"Setup", {"-C:\\Un", "due", "tre\\lista.txt"}, "Un due tre/lista.txt"},
-        {"Due  Spazi", {"-C:\\Due", "Spazi\\lista.txt"}, "Due  Spazi/lista.txt",
+        {"Due  Spazi",
+         {"-C:\\Due", "Spazi\\lista.txt"},
+         "Due  Spazi/lista.txt",
          "C:\\Due  Spazi\\scaricatore.exe -download/lista.txt -C:\\Due  Spazi\\lista.txt"},
         // Passed on from another program: not this one's line.
-        {"Setup", {"-C:\\Dati", "Utente\\lista.txt"}, "Dati Utente/lista.txt",
+        {"Setup",
+         {"-C:\\Dati", "Utente\\lista.txt"},
+         "Dati Utente/lista.txt",
          "C:\\Altro\\scaricatore.exe -download/lista.txt -C:\\Dati  Utente\\lista.txt"},
     };
     ServerDiProva s([&](int, const std::string&, int fd) { ServerDiProva::Scrivi(fd, Risposta200(corpo)); },
@@ -342,8 +372,8 @@ TEST_F(Scaricatore, APresentTargetIsReplacedWhateverItsCase) {
                     Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s), 0);
     EXPECT_EQ(drive.Leggi("Setup/Lista.TXT"), corpo);
-    EXPECT_FALSE(drive.Esiste("Setup/lista.txt") && !std::filesystem::equivalent(drive.Host("Setup/lista.txt"),
-                                                                                  drive.Host("Setup/Lista.TXT")));
+    EXPECT_FALSE(drive.Esiste("Setup/lista.txt") &&
+                 !std::filesystem::equivalent(drive.Host("Setup/lista.txt"), drive.Host("Setup/Lista.TXT")));
 }
 
 }  // namespace

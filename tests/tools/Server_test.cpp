@@ -8,20 +8,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <atomic>
 #include <sstream>
 #include <thread>
 
 #include "Opzioni.h"
+#include "support/DriveDiProva.h"
+#include "support/FileDiProva.h"
 #include "support/Firmatario.h"
 #include "support/Processi.h"
 #include "support/ServerDiProva.h"
-#include "support/DriveDiProva.h"
-#include "support/FileDiProva.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ using namespace std::chrono_literals;
 struct RispostaHttp {
     int codice = 0;
     std::string intestazioni, corpo;
-    std::string Intestazione(const std::string& nome) const {
-        return strumenti::Intestazione(intestazioni, nome);
-    }
+    std::string Intestazione(const std::string& nome) const { return strumenti::Intestazione(intestazioni, nome); }
 };
 
 int Connetti(int porta) {
@@ -75,8 +73,7 @@ std::string Scambia(int porta, const std::string& byte) {
 }
 
 // One request on its own connection, read to the server's close.
-RispostaHttp Chiedi(int porta, const std::string& metodo, const std::string& percorso,
-                    const std::string& altre = "") {
+RispostaHttp Chiedi(int porta, const std::string& metodo, const std::string& percorso, const std::string& altre = "") {
     std::string tutto = Scambia(porta, metodo + " " + percorso + " HTTP/1.1\r\nHost: download.noce.example\r\n" +
                                            altre + "Connection: close\r\n\r\n");
     RispostaHttp r;
@@ -97,14 +94,16 @@ protected:
         fs::create_directories(radice_ + "/download");
         for (int i = 0; i < 100000; ++i) dati_ += static_cast<char>('A' + i * 31 % 26);
         std::ofstream(radice_ + "/download/dati.bin", std::ios::binary) << dati_;
-        std::ofstream(radice_ + "/download/dati.bin.minisig", std::ios::binary) << noce::prova::Firma(dati_, "dati.bin");
+        std::ofstream(radice_ + "/download/dati.bin.minisig", std::ios::binary)
+            << noce::prova::Firma(dati_, "dati.bin");
         std::ofstream(radice_ + "/pagina.php") << "<p>ciao</p>";
         std::ofstream(cartella_ + "/segreto.txt") << "segreto";
         server_ = std::make_unique<strumenti::Processo>(
             std::vector<std::string>{NOCE_SERVER_PROGRAMMA, "--port", "0", "--root", radice_, "--durata", "120",
                                      "--attesa-ms", "600", "--testa-ms", "600", "--connessioni", "40"},
             std::vector<std::string>{}, cartella_ + "/uscita.txt", cartella_ + "/registro.txt");
-        for (int i = 0; i < 500 && noce::prova::LeggiFile(cartella_ + "/uscita.txt").find('\n') == std::string::npos; ++i)
+        for (int i = 0; i < 500 && noce::prova::LeggiFile(cartella_ + "/uscita.txt").find('\n') == std::string::npos;
+             ++i)
             std::this_thread::sleep_for(10ms);
         primaRiga_ = noce::prova::LeggiFile(cartella_ + "/uscita.txt");
         primaRiga_ = primaRiga_.substr(0, primaRiga_.find('\n'));
@@ -159,10 +158,10 @@ TEST_F(Server, RangesAndValidators) {
         {"tutto dall'inizio", "Range: bytes=0-\r\n", 206, "bytes 0-99999/" + n, dati_},
         {"dopo la fine", "Range: bytes=" + n + "-\r\n", 416, "bytes */" + n, ""},
         {"suffisso vuoto", "Range: bytes=-0\r\n", 416, "bytes */" + n, ""},
-        {"If-Range con l'ETag giusto", "Range: bytes=10-19\r\nIf-Range: " + etag + "\r\n", 206,
-         "bytes 10-19/" + n, dati_.substr(10, 10)},
-        {"If-Range con la data giusta", "Range: bytes=10-19\r\nIf-Range: " + data + "\r\n", 206,
-         "bytes 10-19/" + n, dati_.substr(10, 10)},
+        {"If-Range con l'ETag giusto", "Range: bytes=10-19\r\nIf-Range: " + etag + "\r\n", 206, "bytes 10-19/" + n,
+         dati_.substr(10, 10)},
+        {"If-Range con la data giusta", "Range: bytes=10-19\r\nIf-Range: " + data + "\r\n", 206, "bytes 10-19/" + n,
+         dati_.substr(10, 10)},
         {"If-Range di un'altra versione", "Range: bytes=10-19\r\nIf-Range: \"vecchio\"\r\n", 200, "", dati_},
         {"più intervalli: il file intero", "Range: bytes=0-1,5-6\r\n", 200, "", dati_},
     };
@@ -252,11 +251,11 @@ TEST(OpzioniServer, PortsAndLimits) {
         int porta;
     };
     const std::vector<Caso> casi = {
-        {{"--port", "0"}, true, 0},          {{"--port", "1"}, true, 1},
-        {{"--port=65535"}, true, 65535},     {{"--port", "65536"}, false, 0},
-        {{"--port", "-1"}, false, 0},        {{"--port", "80x"}, false, 0},
-        {{"--port"}, false, 0},              {{"--testa-ms", "0"}, false, 0},
-        {{"--testa-ms", "1"}, true, 80},     {{"--connessioni", "-5"}, false, 0},
+        {{"--port", "0"}, true, 0},      {{"--port", "1"}, true, 1},
+        {{"--port=65535"}, true, 65535}, {{"--port", "65536"}, false, 0},
+        {{"--port", "-1"}, false, 0},    {{"--port", "80x"}, false, 0},
+        {{"--port"}, false, 0},          {{"--testa-ms", "0"}, false, 0},
+        {{"--testa-ms", "1"}, true, 80}, {{"--connessioni", "-5"}, false, 0},
     };
     for (const auto& caso : casi) {
         std::vector<const char*> argv = {"noce-server"};
@@ -364,9 +363,10 @@ TEST(ArrestoServer, SignalRightAfterThePortLineIsNeverLost) {
     std::string cartella = mkdtemp(modello);
     int fermati = 0;
     for (int i = 0; i < 40; ++i) {
-        strumenti::Processo server({NOCE_SERVER_PROGRAMMA, "--port", "0", "--root", cartella},
-                                   {}, cartella + "/uscita.txt");
-        for (int k = 0; k < 2000 && noce::prova::LeggiFile(cartella + "/uscita.txt").find('\n') == std::string::npos; ++k)
+        strumenti::Processo server({NOCE_SERVER_PROGRAMMA, "--port", "0", "--root", cartella}, {},
+                                   cartella + "/uscita.txt");
+        for (int k = 0; k < 2000 && noce::prova::LeggiFile(cartella + "/uscita.txt").find('\n') == std::string::npos;
+             ++k)
             std::this_thread::sleep_for(1ms);
         server.Segnale(i % 2 ? SIGINT : SIGTERM);
         if (server.Attendi(3s) == 0) ++fermati;

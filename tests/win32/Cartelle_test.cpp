@@ -71,8 +71,8 @@ TEST(Cartelle, AFontTheBatchDidNotCopyLeavesALogRecord) {
     std::string origine = DirFiles, nome = "fulcro.ttf";  // and no font there
     InstallaFont(origine, nome);
     AttendiFineInstallaFont();
-    EXPECT_NE(LeggiFile(Larga(DirFiles + "\\logInstallazione.txt")).find("|Font non installato: manca " + DirFonts +
-                                                                         "\\fulcro.ttf\r\n"),
+    EXPECT_NE(LeggiFile(Larga(DirFiles + "\\logInstallazione.txt"))
+                  .find("|Font non installato: manca " + DirFonts + "\\fulcro.ttf\r\n"),
               std::string::npos);
     DirFiles.clear();
 }
@@ -87,12 +87,14 @@ TEST(Cartelle, TheDownloaderStoresTheFileUnderThePathAsWritten) {
         const std::string cartella = Cartella(t, relativo);
         ASSERT_TRUE(CopyFileW(Larga(scaricatore).c_str(), Larga(cartella + "\\scaricatore.exe").c_str(), FALSE));
         const std::string firma = Firma(corpo, "lista.txt");
-        ServerGrezzo server({{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma.size()) + "\r\n\r\n" + firma, true},
-                             {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + corpo, true}});
+        ServerGrezzo server(
+            {{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(firma.size()) + "\r\n\r\n" + firma, true},
+             {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + corpo, true}});
         Variabile v("NOCE_SERVER", server.Indirizzo());
         // As ScaricoLista writes it: neither path in quotes.
-        auto id = sistema::AvviaProgramma(cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",
-                                          sistema::StileFinestra::RidottaAttiva);
+        auto id =
+            sistema::AvviaProgramma(cartella + "\\scaricatore.exe -download/lista.txt -" + cartella + "\\lista.txt",
+                                    sistema::StileFinestra::RidottaAttiva);
         ASSERT_TRUE(sistema::AttendiProgramma(id, 60000));
         EXPECT_EQ(LeggiFile(Larga(cartella + "\\scaricoincorso.max")), "1\r\n")
             << LeggiFile(Larga(cartella + "\\LogScarico.txt"));

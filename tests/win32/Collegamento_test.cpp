@@ -45,7 +45,8 @@ bool Lnkinfo(const CartellaTemporanea& t, const std::string& link, std::string& 
     if (!CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     if (pi.hProcess) CloseHandle(pi.hProcess);
     if (pi.hThread) CloseHandle(pi.hThread);
-    for (int i = 0; i < 200 && GetFileAttributesW(t.W("lnkinfo.txt").c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    for (int i = 0; i < 200 && GetFileAttributesW(t.W("lnkinfo.txt").c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        Sleep(50);
     uscita = LeggiFile(t.W("lnkinfo.txt"));
     DeleteFileW(t.W("lnkinfo.txt").c_str());
     return uscita.find("Windows Shortcut information") != std::string::npos;
@@ -63,7 +64,8 @@ TEST(Collegamento, TheShortcutStartsItsTargetFromItsFolder) {
     const Caso casi[] = {
         {"the product", std::string("c:\\noce\\noce.exe\0", 17), std::string(1, '\0'), "c:", "c:\\noce\\noce.exe",
          "c:\\noce"},
-        {"a target without its drive", "\\noce\\noce.exe", "", std::string("c:\0", 3), "c:\\noce\\noce.exe", "c:\\noce"},
+        {"a target without its drive", "\\noce\\noce.exe", "", std::string("c:\0", 3), "c:\\noce\\noce.exe",
+         "c:\\noce"},
         {"in the root, with arguments", "c:\\avvio.exe", "-a \"b c\"", "c:", "c:\\avvio.exe", "c:\\"},
     };
     for (const auto& c : casi) {
@@ -71,7 +73,8 @@ TEST(Collegamento, TheShortcutStartsItsTargetFromItsFolder) {
         CartellaTemporanea t;
         ASSERT_EQ(fCreateShellLink(t() + '\0', "NOCE", c.destinazione, c.argomenti, -1, c.unita), 1);
         std::string uscita;
-        if (!Lnkinfo(t, "NOCE.lnk", uscita)) GTEST_SKIP() << "lnkinfo, a Linux program, runs only under Wine " << uscita;
+        if (!Lnkinfo(t, "NOCE.lnk", uscita))
+            GTEST_SKIP() << "lnkinfo, a Linux program, runs only under Wine " << uscita;
         EXPECT_EQ(Campo(uscita, "Local path"), c.percorso) << uscita;
         EXPECT_EQ(Campo(uscita, "Working directory"), c.cartella) << uscita;
         EXPECT_EQ(Campo(uscita, "Command line arguments"), c.argomenti.substr(0, c.argomenti.find('\0'))) << uscita;

@@ -187,8 +187,7 @@ TEST(Copie, CopiesReachTheDiskTogetherBeforeTheFirstDeletion) {
     // or under Wine), each copy.
     auto salvate = [&](std::set<std::wstring> copie) {
         std::set<std::wstring> visti = salvati.Cose();
-        EXPECT_TRUE(visti == copie || visti == std::set<std::wstring>{VolumeDi(t.W())})
-            << visti.size() << " flushed";
+        EXPECT_TRUE(visti == copie || visti == std::set<std::wstring>{VolumeDi(t.W())}) << visti.size() << " flushed";
     };
 
     sistema::CopiaFile(t("a.txt"), t("sotto\\a.txt"));

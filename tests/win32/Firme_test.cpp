@@ -61,8 +61,7 @@ public:
     void Esegui(F f) {
         try {
             f();
-        } catch (const FineProgramma&) {
-        }
+        } catch (const FineProgramma&) {}
     }
 
 private:

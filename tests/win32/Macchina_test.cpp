@@ -67,8 +67,8 @@ TEST(CartelleSpeciali, TheLookupIsOwnedByTheMainWindow) {
     // No display here for a window of its own: a handle the shell only
     // passes on will do.
     HWND finestra = reinterpret_cast<HWND>(0x1234);
-    posizioneVera = reinterpret_cast<Posizione>(SostituisciImportazione(
-        "shell32.dll", "SHGetSpecialFolderLocation", reinterpret_cast<void*>(&PosizioneOsservata)));
+    posizioneVera = reinterpret_cast<Posizione>(SostituisciImportazione("shell32.dll", "SHGetSpecialFolderLocation",
+                                                                        reinterpret_cast<void*>(&PosizioneOsservata)));
     ASSERT_TRUE(posizioneVera) << "the platform calls SHGetSpecialFolderLocation through the import table";
     hWndPrincipale = reinterpret_cast<std::intptr_t>(finestra);
     const std::string fonts = CartellaSpeciale(20);
@@ -137,7 +137,8 @@ TEST(Macchina, TheVersionLineTellsTheTruthAndTheRightsAreTheTokens) {
     OSVERSIONINFOW vero{};
     vero.dwOSVersionInfoSize = sizeof vero;
     using Rtl = LONG(WINAPI*)(OSVERSIONINFOW*);
-    auto rtl = reinterpret_cast<Rtl>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    auto rtl =
+        reinterpret_cast<Rtl>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
     ASSERT_TRUE(rtl);
     ASSERT_EQ(rtl(&vero), 0);
 

@@ -37,9 +37,11 @@ TEST(Processi, RunAndWaitReturnsOnlyWhenTheProgramHasEnded) {
     // The extractor's and the registration's command lines: the program in
     // double quotes and without extension, paths in double quotes.
     const Caso casi[] = {
-        {"quoted, no extension", " -o \"C:\\Setup\\transito.zip\" -d \"C:\\Setup\\files\"",
+        {"quoted, no extension",
+         " -o \"C:\\Setup\\transito.zip\" -d \"C:\\Setup\\files\"",
          {"-o", "C:\\Setup\\transito.zip", "-d", "C:\\Setup\\files"}},
-        {"a trailing option", " \"C:\\Windows\\System32\\nocebase.dll\" /s",
+        {"a trailing option",
+         " \"C:\\Windows\\System32\\nocebase.dll\" /s",
          {"C:\\Windows\\System32\\nocebase.dll", "/s"}},
         {"a quote inside", R"( "a \"b\" c" d)", {"a \"b\" c", "d"}},
     };
@@ -78,8 +80,8 @@ TEST(Processi, AProgramThatCannotStartSaysWhy) {
     ScriviByte(t.W("pagina.exe"), "<html><body>404</body></html>");
     ScriviByte(t.W("occupato.exe"), LeggiFile(std::filesystem::u8path(Eco() + ".exe")));
     // Held with no sharing, as a program being written by another is.
-    HANDLE tenuto = CreateFileW(t.W("occupato.exe").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE tenuto =
+        CreateFileW(t.W("occupato.exe").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(tenuto, INVALID_HANDLE_VALUE);
     struct Caso {
         std::string riga;

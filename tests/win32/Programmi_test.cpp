@@ -71,7 +71,8 @@ TEST(Programmi, EachCarriesTheProjectsVersionInItalianAndTheInstallerItsIcon) {
             EXPECT_EQ(LOWORD(ls), 0);
         }
         DWORD* traduzione = nullptr;
-        ASSERT_TRUE(VerQueryValueW(dati.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&traduzione), &k));
+        ASSERT_TRUE(
+            VerQueryValueW(dati.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&traduzione), &k));
         EXPECT_EQ(*traduzione, MAKELONG(0x0410, 1200)) << "Italian, Unicode";
         EXPECT_EQ(Valore(dati, L"ProductName"), "NOCE");
         EXPECT_EQ(Valore(dati, L"CompanyName"), "Fulcro");

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "AiutiWin.h"
-#include "platform/http/RichiestaHttp.h"
+#include "HostServer.h"
 #include "platform/Sistema.h"
+#include "platform/http/RichiestaHttp.h"
 #include "support/Comprimi.h"
 #include "support/RichiestaScaricatore.h"
 #include "support/RisposteTroncate.h"
 #include "support/ServerGrezzo.h"
-#include "HostServer.h"
 
 #include <chrono>
 
@@ -56,8 +56,8 @@ TEST(Richiesta, TheBootstrapPutsItsSixHeadersOnTheWireAndTheBodyIsSavedWhole) {
         {"plain", Ok(Programma, "Content-Type: application/octet-stream\r\n")},
         {"gzip", Ok(Gzip(Programma), "Content-Encoding: gzip\r\n")},
         // Compressed, the body says itself where it ends.
-        {"chunked, gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                              Blocchi(Gzip(Programma))},
+        {"chunked, gzip",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" + Blocchi(Gzip(Programma))},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -85,7 +85,8 @@ TEST(Richiesta, TheBootstrapPutsItsSixHeadersOnTheWireAndTheBodyIsSavedWhole) {
 TEST(Richiesta, ABodyCutShortOrResetIsNeverTakenForTheWhole) {
     auto casi = RisposteTroncate();
     // WinHTTP cannot tell a whole body in plain chunks from a cut one.
-    casi.push_back({"chunked, whole", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Blocchi(Programma), true}});
+    casi.push_back(
+        {"chunked, whole", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Blocchi(Programma), true}});
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         ServerGrezzo server({c.risposta});
@@ -136,7 +137,7 @@ TEST(Richiesta, FailuresCarryWinHttpsNumbersWithinTheirTimeOuts) {
         double entro;  // seconds
     };
     const Caso casi[] = {
-        {"nothing listens", false, 30000, -2147012867, 10},  // 12029
+        {"nothing listens", false, 30000, -2147012867, 10},       // 12029
         {"the server says nothing", true, 800, -2147012894, 10},  // 12002
     };
     for (const auto& c : casi) {

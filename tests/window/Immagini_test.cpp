@@ -3,9 +3,9 @@
 // transparency of the icon and the hand, the strip's colours.
 #include <gtest/gtest.h>
 
-#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_JPEG_Image.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_RGB_Image.H>
 
 #include <memory>
 #include <set>
@@ -25,8 +25,7 @@ public:
     explicit Decodificata(const Immagine& im) {
         if (im.formato == Immagine::Formato::PNG)
             img_ = std::make_unique<Fl_PNG_Image>(im.nome, im.dati, static_cast<int>(im.dimensione));
-        else if (im.formato == Immagine::Formato::JPEG)
-            img_ = std::make_unique<Fl_JPEG_Image>(im.nome, im.dati);
+        else if (im.formato == Immagine::Formato::JPEG) img_ = std::make_unique<Fl_JPEG_Image>(im.nome, im.dati);
     }
     bool Valida() const { return img_ && !img_->fail() && img_->count() == 1; }
     int w() const { return img_->w(); }
@@ -85,9 +84,11 @@ TEST(Immagini, ButtonFaces) {
         ASSERT_EQ(d.d(), 3);
         // the one-pixel frame, all round
         for (int x = 0; x < 73; ++x)
-            for (int y : {0, 24}) ASSERT_TRUE(Uguale(d.At(x, y), c.cornice.r, c.cornice.g, c.cornice.b)) << x << "," << y;
+            for (int y : {0, 24})
+                ASSERT_TRUE(Uguale(d.At(x, y), c.cornice.r, c.cornice.g, c.cornice.b)) << x << "," << y;
         for (int y = 0; y < 25; ++y)
-            for (int x : {0, 72}) ASSERT_TRUE(Uguale(d.At(x, y), c.cornice.r, c.cornice.g, c.cornice.b)) << x << "," << y;
+            for (int x : {0, 72})
+                ASSERT_TRUE(Uguale(d.At(x, y), c.cornice.r, c.cornice.g, c.cornice.b)) << x << "," << y;
         EXPECT_TRUE(Uguale(d.At(1, 1), c.alto.r, c.alto.g, c.alto.b));
         EXPECT_TRUE(Uguale(d.At(1, 23), c.basso.r, c.basso.g, c.basso.b));
         // the word: navy, rows 6 to 14 exactly, centred
@@ -109,7 +110,8 @@ TEST(Immagini, IconAndHandHaveTransparencyAndCountedColours) {
         const Immagine* im;
         std::size_t colori;  // at most, transparency aside
     };
-    for (const Caso& c : {Caso{&immagini::Icona16(), 256}, Caso{&immagini::Icona32(), 256}, Caso{&immagini::Mano(), 16}}) {
+    for (const Caso& c :
+         {Caso{&immagini::Icona16(), 256}, Caso{&immagini::Icona32(), 256}, Caso{&immagini::Mano(), 16}}) {
         SCOPED_TRACE(c.im->nome);
         Decodificata d(*c.im);
         ASSERT_TRUE(d.Valida());

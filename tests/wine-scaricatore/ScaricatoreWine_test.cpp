@@ -24,9 +24,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace strumenti::scarico;
+using noce::prova::Firma;
 using strumenti::Intestazione;
 using strumenti::ServerDiProva;
-using noce::prova::Firma;
 namespace fs = std::filesystem;
 
 class ScaricatoreWine : public ::testing::Test {
@@ -97,12 +97,14 @@ TEST_F(ScaricatoreWine, ADroppedConnectionResumesOnlyWithTheRightPart) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        ServerDiProva s([&](int n, const std::string& richiesta, int fd) {
-            std::string r = Risposta200(corpo);
-            if (n == 0) ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 120000));  // hangs up mid-body
-            else if (InizioRange(richiesta) == 80000) ServerDiProva::Scrivi(fd, caso.ripresa(corpo));
-            else ServerDiProva::Scrivi(fd, r);
-        }, Firma(corpo, "lista.txt"));
+        ServerDiProva s(
+            [&](int n, const std::string& richiesta, int fd) {
+                std::string r = Risposta200(corpo);
+                if (n == 0) ServerDiProva::Scrivi(fd, r.substr(0, r.size() - 120000));  // hangs up mid-body
+                else if (InizioRange(richiesta) == 80000) ServerDiProva::Scrivi(fd, caso.ripresa(corpo));
+                else ServerDiProva::Scrivi(fd, r);
+            },
+            Firma(corpo, "lista.txt"));
         ASSERT_EQ(Scarica(s.Indirizzo()), 0) << Log();
         EXPECT_TRUE(noce::prova::LeggiFile(setup_ / "lista.txt") == corpo);
         EXPECT_EQ(Marcatore(), "1\r\n");
@@ -122,18 +124,19 @@ TEST_F(ScaricatoreWine, EveryAnswerThatIsNotTheFileGivesTwoWithinTheTimeLimit) {
     const std::vector<std::pair<const char*, std::string>> casi = {
         {"si ferma a metà", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + corpo},
         {"finisce con la connessione", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + corpo},
-        {"chunked senza l'ultimo",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
-             Chunked(corpo.substr(0, 2500), 1000, false)},
+        {"chunked senza l'ultimo", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                                       Chunked(corpo.substr(0, 2500), 1000, false)},
     };
     for (const auto& [nome, risposta] : casi) {
         SCOPED_TRACE(nome);
         fs::remove(setup_ / "LogScarico.txt");
-        ServerDiProva s([&](int, const std::string&, int fd) {
-            ServerDiProva::Scrivi(fd, risposta);
-            // The first case then stalls; the others hang up.
-            if (risposta.find("100000") != std::string::npos) s.Dormi(60s);
-        }, Firma(corpo, "lista.txt"));
+        ServerDiProva s(
+            [&](int, const std::string&, int fd) {
+                ServerDiProva::Scrivi(fd, risposta);
+                // The first case then stalls; the others hang up.
+                if (risposta.find("100000") != std::string::npos) s.Dormi(60s);
+            },
+            Firma(corpo, "lista.txt"));
         auto prima = std::chrono::steady_clock::now();
         EXPECT_NE(Scarica(s.Indirizzo()), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - prima, 20s);
@@ -155,23 +158,37 @@ TEST_F(ScaricatoreWine, AServerThatNeverFinishesGivesTwoWithinItsTimeLimit) {
     };
     const std::string testa = "HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n";
     const std::vector<Caso> casi = {
-        {"goccia a goccia", testa, "g", 200ms, "meno di 1024 byte al secondo negli ultimi 1 s",
+        {"goccia a goccia",
+         testa,
+         "g",
+         200ms,
+         "meno di 1024 byte al secondo negli ultimi 1 s",
          {"NOCE_SCARICO_FINESTRA_S=1"}},
-        {"senza fine", testa, Corpo(64 * 1024, 'f'), 20ms, "tempo massimo dello scarico superato",
+        {"senza fine",
+         testa,
+         Corpo(64 * 1024, 'f'),
+         20ms,
+         "tempo massimo dello scarico superato",
          {"NOCE_SCARICO_SCADENZA_S=3"}},
-        {"intestazioni senza fine", "HTTP/1.1 200 OK\r\n", "X-Ancora: " + std::string(1000, 'a') + "\r\n", 1ms,
-         "nessun dato dal server da 1 s", {}},
+        {"intestazioni senza fine",
+         "HTTP/1.1 200 OK\r\n",
+         "X-Ancora: " + std::string(1000, 'a') + "\r\n",
+         1ms,
+         "nessun dato dal server da 1 s",
+         {}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         fs::remove(setup_ / "LogScarico.txt");
-        ServerDiProva s([&](int, const std::string&, int fd) {
-            ServerDiProva::Scrivi(fd, caso.inizio);
-            for (auto fine = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < fine;) {
-                s.Dormi(caso.ogni);
-                if (!ServerDiProva::Scrivi(fd, caso.goccia)) return;
-            }
-        }, Firma("mai completo", "lista.txt"));
+        ServerDiProva s(
+            [&](int, const std::string&, int fd) {
+                ServerDiProva::Scrivi(fd, caso.inizio);
+                for (auto fine = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < fine;) {
+                    s.Dormi(caso.ogni);
+                    if (!ServerDiProva::Scrivi(fd, caso.goccia)) return;
+                }
+            },
+            Firma("mai completo", "lista.txt"));
         auto prima = std::chrono::steady_clock::now();
         EXPECT_NE(Scarica(s.Indirizzo(), "lista.txt", 60s, caso.ambiente), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - prima, 25s);
@@ -185,13 +202,15 @@ TEST_F(ScaricatoreWine, AServerThatNeverFinishesGivesTwoWithinItsTimeLimit) {
 // each piece as it comes, not when WinHTTP's buffer is full.
 TEST_F(ScaricatoreWine, ASlowSteadyServerIsWaitedFor) {
     const std::string corpo = Corpo(8000, 'l');
-    ServerDiProva s([&](int, const std::string&, int fd) {
-        std::string r = Risposta200(corpo);
-        for (std::size_t i = 0; i < r.size(); i += 500) {
-            if (!ServerDiProva::Scrivi(fd, r.substr(i, 500))) return;
-            s.Dormi(200ms);
-        }
-    }, Firma(corpo, "lista.txt"));
+    ServerDiProva s(
+        [&](int, const std::string&, int fd) {
+            std::string r = Risposta200(corpo);
+            for (std::size_t i = 0; i < r.size(); i += 500) {
+                if (!ServerDiProva::Scrivi(fd, r.substr(i, 500))) return;
+                s.Dormi(200ms);
+            }
+        },
+        Firma(corpo, "lista.txt"));
     ASSERT_EQ(Scarica(s.Indirizzo(), "lista.txt", 60s, {"NOCE_SCARICO_FINESTRA_S=1"}), 0) << Log();
     EXPECT_TRUE(noce::prova::LeggiFile(setup_ / "lista.txt") == corpo);
     EXPECT_EQ(Marcatore(), "1\r\n");
@@ -213,7 +232,8 @@ TEST_F(ScaricatoreWine, OnlyWhatThePublisherSignedForTheNameArrives) {
     };
     const std::string nonValida = "Firma di lista.txt non valida: ";
     const Caso casi[] = {
-        {"un byte cambiato", Risposta200(buona), Risposta200(alterato), nonValida + "il contenuto non corrisponde alla firma"},
+        {"un byte cambiato", Risposta200(buona), Risposta200(alterato),
+         nonValida + "il contenuto non corrisponde alla firma"},
         {"corpo troncato", Risposta200(buona), Risposta200(corpo.substr(0, 100000)),
          nonValida + "il contenuto non corrisponde alla firma"},
         {"firma mancante", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", "",
@@ -223,7 +243,8 @@ TEST_F(ScaricatoreWine, OnlyWhatThePublisherSignedForTheNameArrives) {
              noce::firma::TestoId(noce::prova::ChiaveDemo().id) + ")"},
         {"la firma dell'estrattore", Risposta200(Firma(corpo, "unzip.exe")), "",
          nonValida + "la firma è del file unzip.exe, non di lista.txt"},
-        {"firma malformata", Risposta200(buona.substr(0, 200)), "", nonValida + "la firma è incompleta: ha 3 delle 4 righe"},
+        {"firma malformata", Risposta200(buona.substr(0, 200)), "",
+         nonValida + "la firma è incompleta: ha 3 delle 4 righe"},
         {"firma troppo grande", Risposta200(buona + std::string(5000, ' ')), "",
          "Firma di lista.txt non scaricata: il file supera 4096 byte"},
         {"firma Ed", Risposta200(noce::prova::Firmatario{.legacy = true}.Firma(corpo, "lista.txt")), "",
@@ -232,7 +253,8 @@ TEST_F(ScaricatoreWine, OnlyWhatThePublisherSignedForTheNameArrives) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         fs::remove(setup_ / "LogScarico.txt");
-        ServerDiProva s([&](int n, const std::string&, int fd) { ServerDiProva::Scrivi(fd, n == 0 ? c.firma : c.file); });
+        ServerDiProva s(
+            [&](int n, const std::string&, int fd) { ServerDiProva::Scrivi(fd, n == 0 ? c.firma : c.file); });
         EXPECT_EQ(Scarica(s.Indirizzo()), 1);
         EXPECT_EQ(Marcatore(), "2\r\n");
         EXPECT_NE(Log().find("Scarico fallito: " + c.motivo), std::string::npos) << Log();
@@ -288,7 +310,8 @@ TEST_F(ScaricatoreWine, WithNoceServerAMissingFileGivesTwoAndAPresentOneArrives)
     const std::string corpo = Corpo(1 << 20, 's');
     std::ofstream(radice / "download" / "lista.txt", std::ios::binary) << corpo;
     std::ofstream(radice / "download" / "lista.txt.minisig", std::ios::binary) << Firma(corpo, "lista.txt");
-    noce::prova::ServerNoce server(NOCE_SERVER_PROGRAMMA, radice.string(), (radice.parent_path() / "server.out").string());
+    noce::prova::ServerNoce server(NOCE_SERVER_PROGRAMMA, radice.string(),
+                                   (radice.parent_path() / "server.out").string());
     ASSERT_NE(server.Porta(), 0) << "noce-server printed no port";
 
     EXPECT_NE(Scarica(server.Indirizzo(), "manca.txt"), 0);

@@ -45,13 +45,20 @@ std::string Nome(IAccessible* a, long id) {
 
 const char* Ruolo(long r) {
     switch (r) {
-    case ROLE_SYSTEM_CLIENT: return "client";
-    case ROLE_SYSTEM_STATICTEXT: return "statictext";
-    case ROLE_SYSTEM_ALERT: return "alert";
-    case ROLE_SYSTEM_LINK: return "link";
-    case ROLE_SYSTEM_RADIOBUTTON: return "radiobutton";
-    case ROLE_SYSTEM_PUSHBUTTON: return "pushbutton";
-    default: return "other";
+    case ROLE_SYSTEM_CLIENT:
+        return "client";
+    case ROLE_SYSTEM_STATICTEXT:
+        return "statictext";
+    case ROLE_SYSTEM_ALERT:
+        return "alert";
+    case ROLE_SYSTEM_LINK:
+        return "link";
+    case ROLE_SYSTEM_RADIOBUTTON:
+        return "radiobutton";
+    case ROLE_SYSTEM_PUSHBUTTON:
+        return "pushbutton";
+    default:
+        return "other";
     }
 }
 
@@ -71,15 +78,24 @@ std::string Stati(long s) {
 
 const char* Evento(DWORD e) {
     switch (e) {
-    case EVENT_OBJECT_NAMECHANGE: return "namechange";
-    case EVENT_OBJECT_SHOW: return "show";
-    case EVENT_OBJECT_HIDE: return "hide";
-    case EVENT_OBJECT_STATECHANGE: return "statechange";
-    case EVENT_OBJECT_FOCUS: return "focus";
-    case EVENT_OBJECT_LOCATIONCHANGE: return "locationchange";
-    case EVENT_SYSTEM_ALERT: return "alert";
-    case 0x8019: return "liveregionchanged";
-    default: return nullptr;
+    case EVENT_OBJECT_NAMECHANGE:
+        return "namechange";
+    case EVENT_OBJECT_SHOW:
+        return "show";
+    case EVENT_OBJECT_HIDE:
+        return "hide";
+    case EVENT_OBJECT_STATECHANGE:
+        return "statechange";
+    case EVENT_OBJECT_FOCUS:
+        return "focus";
+    case EVENT_OBJECT_LOCATIONCHANGE:
+        return "locationchange";
+    case EVENT_SYSTEM_ALERT:
+        return "alert";
+    case 0x8019:
+        return "liveregionchanged";
+    default:
+        return nullptr;
     }
 }
 
@@ -125,7 +141,8 @@ int Ascolta(DWORD secondi) {
                                           reinterpret_cast<void**>(&a))) ||
         !a)
         return 1;
-    if (!SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, SuEvento, processo, 0, WINEVENT_OUTOFCONTEXT) ||
+    if (!SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, SuEvento, processo, 0,
+                         WINEVENT_OUTOFCONTEXT) ||
         !SetWinEventHook(EVENT_OBJECT_SHOW, 0x8019, nullptr, SuEvento, processo, 0, WINEVENT_OUTOFCONTEXT))
         return 1;
     std::printf("listening\n");

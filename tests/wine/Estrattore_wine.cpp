@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <map>
 
-#include "support/Processi.h"
 #include "../tools/ZipDiProva.h"
 #include "support/FileDiProva.h"
+#include "support/Processi.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ using strumenti::CreaZip;
 class EstrattoreWine : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(NOCE_UNZIP_WIN))
-            FAIL() << NOCE_UNZIP_WIN << " is missing: run scripts/prepara-windows.sh";
+        if (!fs::exists(NOCE_UNZIP_WIN)) FAIL() << NOCE_UNZIP_WIN << " is missing: run scripts/prepara-windows.sh";
         char modello[] = "/tmp/noce-estrattore-wine-XXXXXX";
         radice = mkdtemp(modello);
         fs::create_directories(radice + "/files");
@@ -49,7 +48,8 @@ protected:
         std::map<std::string, std::string> a;
         const fs::path base = radice + "/files";
         for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it)
-            a[fs::relative(it->path(), base)] = it->is_regular_file() ? noce::prova::LeggiFile(it->path()) : "<cartella>";
+            a[fs::relative(it->path(), base)] =
+                it->is_regular_file() ? noce::prova::LeggiFile(it->path()) : "<cartella>";
         return a;
     }
 
@@ -112,15 +112,15 @@ TEST_F(EstrattoreWine, EachEntryIsToldAndAFailingOneNamedInItsPlace) {
     ASSERT_TRUE(CreaZip(radice + "/a.zip",
                         {{"a.txt", "a", false}, {"b.txt", "b", false}, {"c.txt", "c", false}, {"d.txt", "d", false}}));
     const std::string a = Windows(radice + "/a.zip"), f = Windows(radice + "/files");
-    strumenti::Processo p({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", "/bin/bash", NOCE_ESEGUI_WINE, NOCE_UNZIP_WIN, "-o",
-                           a, "-d", f},
-                          {}, radice + "/uscita.txt");
+    strumenti::Processo p(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", "/bin/bash", NOCE_ESEGUI_WINE, NOCE_UNZIP_WIN, "-o", a, "-d", f},
+        {}, radice + "/uscita.txt");
     EXPECT_EQ(p.Attendi(std::chrono::seconds(120)), 2);
     std::string uscita = noce::prova::LeggiFile(radice + "/uscita.txt");
     std::erase(uscita, '\r');
-    EXPECT_EQ(uscita, "Archive:  " + a + "\n extracting: " + f + "\\a.txt\n extracting: " + f +
-                          "\\b.txt\n extracting: " + f + "\\c.txt\nunzip: c.txt: c'è una cartella con lo stesso nome\n" +
-                          " extracting: " + f + "\\d.txt\n");
+    EXPECT_EQ(uscita,
+              "Archive:  " + a + "\n extracting: " + f + "\\a.txt\n extracting: " + f + "\\b.txt\n extracting: " + f +
+                  "\\c.txt\nunzip: c.txt: c'è una cartella con lo stesso nome\n" + " extracting: " + f + "\\d.txt\n");
     EXPECT_EQ(noce::prova::LeggiFile(radice + "/files/d.txt"), "d");
 }
 
@@ -141,13 +141,15 @@ TEST_F(EstrattoreWine, HostileArchivesAndNamesAskedForEndWithInfoZipStatuses) {
              CreaZip(p, {{"a", std::string(1 << 20, '\0')}});
              strumenti::SovrapponiVoci(p, 50);
          },
-         12, {}},
+         12,
+         {}},
         {"an entry inflating past its declared size",
          [](const std::string& p) {
              CreaZip(p, {{"bomba", std::string(8 << 20, '\0')}, {"buono.txt", "buono"}});
              strumenti::DichiaraDimensione(p, 1000);
          },
-         2, {{"buono.txt", "buono"}}},
+         2,
+         {{"buono.txt", "buono"}}},
         {"declared total beyond the free space",
          [](const std::string& p) {
              std::vector<strumenti::VoceZip> voci;
@@ -155,9 +157,13 @@ TEST_F(EstrattoreWine, HostileArchivesAndNamesAskedForEndWithInfoZipStatuses) {
              CreaZip(p, voci);
              strumenti::DichiaraDimensione(p, 0xFFFFFF00, true);  // 4 TiB in all
          },
-         50, {}},
+         50,
+         {}},
         {"no archive", [](const std::string&) {}, 9, {}},
-        {"names with wildcards", tre, 0, {{"a1.txt", "a"}, {"sub", "<cartella>"}, {"sub/c3.txt", "c"}},
+        {"names with wildcards",
+         tre,
+         0,
+         {{"a1.txt", "a"}, {"sub", "<cartella>"}, {"sub/c3.txt", "c"}},
          {"a?.txt", "sub/[b-d]*"}},
         {"names that match nothing", tre, 11, {}, {"z*", "[!abs]*"}},
     };

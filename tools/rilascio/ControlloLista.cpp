@@ -50,7 +50,8 @@ std::vector<std::string> ControllaLista(const std::string& testo, const Prodotto
         if (aperta) problemi.push_back(std::string("la sezione ") + s.apertura + " non è chiusa da " + s.chiusura);
     }
     if (!qualcuna)
-        problemi.push_back("nessuna delle sezioni <directories>, <components>, <files>: non è una lista d'installazione");
+        problemi.push_back(
+            "nessuna delle sezioni <directories>, <components>, <files>: non è una lista d'installazione");
     // Entries read past a missing marker would only say the same again.
     if (!problemi.empty()) return problemi;
 
@@ -83,10 +84,8 @@ std::vector<std::string> ControllaLista(const std::string& testo, const Prodotto
     }
 
     for (const std::string& c : componenti) {
-        if (c.empty())
-            problemi.push_back("<components>: voce vuota");
-        else if (manca(c))
-            problemi.push_back("<components> \"" + c + "\": manca nella cartella del prodotto");
+        if (c.empty()) problemi.push_back("<components>: voce vuota");
+        else if (manca(c)) problemi.push_back("<components> \"" + c + "\": manca nella cartella del prodotto");
     }
 
     bool eseguibile = false;
@@ -98,7 +97,8 @@ std::vector<std::string> ControllaLista(const std::string& testo, const Prodotto
         }
         const std::string nome = voce.substr(0, virgola), destinazione = voce.substr(virgola + 1);
         if (nome.empty() || manca(nome)) {
-            problemi.push_back("<files> \"" + voce + "\": " + (nome.empty() ? "nome vuoto" : "manca nella cartella del prodotto"));
+            problemi.push_back("<files> \"" + voce +
+                               "\": " + (nome.empty() ? "nome vuoto" : "manca nella cartella del prodotto"));
             continue;
         }
         // Only a destination that starts with AppPath lies in the product
@@ -113,9 +113,11 @@ std::vector<std::string> ControllaLista(const std::string& testo, const Prodotto
         if (cartella.empty() && Chiave(nome) == "noce.exe") eseguibile = true;
     }
     // Both shortcuts point there, whatever the list says.
-    if (!eseguibile) problemi.push_back("<files>: nessuna voce \"noce.exe,AppPath\": i collegamenti puntano a C:\\Noce\\noce.exe");
+    if (!eseguibile)
+        problemi.push_back("<files>: nessuna voce \"noce.exe,AppPath\": i collegamenti puntano a C:\\Noce\\noce.exe");
     // The installer always installs the product font from the archive.
-    if (manca("fulcro.ttf")) problemi.push_back("fulcro.ttf manca nella cartella del prodotto: l'installatore installa sempre questo font");
+    if (manca("fulcro.ttf"))
+        problemi.push_back("fulcro.ttf manca nella cartella del prodotto: l'installatore installa sempre questo font");
     return problemi;
 }
 

@@ -73,7 +73,8 @@ Prodotto LeggiProdotto(const fs::path& cartella) {
     }
     if (ec) p.problemi.push_back(cartella.string() + ": " + ec.message());
     if (p.voci.empty() && p.problemi.empty()) p.problemi.push_back(cartella.string() + ": cartella vuota");
-    std::sort(p.voci.begin(), p.voci.end(), [](const VoceProdotto& a, const VoceProdotto& b) { return a.nome < b.nome; });
+    std::sort(p.voci.begin(), p.voci.end(),
+              [](const VoceProdotto& a, const VoceProdotto& b) { return a.nome < b.nome; });
     return p;
 }
 

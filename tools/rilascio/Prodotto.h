@@ -8,14 +8,14 @@
 namespace rilascio {
 
 struct VoceProdotto {
-    std::string nome;                 // inside the archive, "/" between folders
-    std::filesystem::path percorso;   // on this machine
+    std::string nome;                // inside the archive, "/" between folders
+    std::filesystem::path percorso;  // on this machine
     bool cartella = false;
-    bool eseguibile = false;          // any execute bit: the extractor keeps it
+    bool eseguibile = false;  // any execute bit: the extractor keeps it
 };
 
 struct Prodotto {
-    std::vector<VoceProdotto> voci;   // sorted by name, byte by byte
+    std::vector<VoceProdotto> voci;  // sorted by name, byte by byte
     std::vector<std::string> problemi;
 };
 

@@ -18,9 +18,10 @@
 namespace {
 
 int Uso() {
-    std::fputs("uso: noce-rilascio controlla PRODOTTO LISTA\n"
-               "     noce-rilascio archivio PRODOTTO ARCHIVIO\n",
-               stderr);
+    std::fputs(
+        "uso: noce-rilascio controlla PRODOTTO LISTA\n"
+        "     noce-rilascio archivio PRODOTTO ARCHIVIO\n",
+        stderr);
     return 2;
 }
 

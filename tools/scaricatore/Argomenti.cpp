@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "HostServer.h"
+#include "platform/Sistema.h"
+#include "platform/http/RichiestaHttp.h"
 #include "platform/testo/ArgomentiCrt.h"
 #include "platform/testo/Minuscolo.h"
-#include "platform/http/RichiestaHttp.h"
-#include "platform/Sistema.h"
-#include "HostServer.h"
 
 namespace scaricatore {
 
@@ -99,8 +99,8 @@ std::string UrlDi(const std::string& remoto) {
     static const char* esadecimali = "0123456789ABCDEF";
     std::string url = std::string("http://") + noce::HostServer + "/";
     for (unsigned char c : remoto) {
-        bool libero = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        bool libero = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '.' || c == '_' || c == '~' || c == '/';
         if (libero) {
             url += static_cast<char>(c);
         } else {

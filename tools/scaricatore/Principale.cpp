@@ -19,8 +19,8 @@
 #include "Marcatore.h"
 #include "Principale.h"
 #include "Segnali.h"
-#include "platform/PercorsiHost.h"
 #include "Trasferimento.h"
+#include "platform/PercorsiHost.h"
 #include "platform/firma/Verifica.h"
 
 namespace {
@@ -44,7 +44,8 @@ int Principale(int argc, const char* const* argv) {
     if (!marcatore.InCorso()) log.Scrivi("Impossibile scrivere lo stato in " + marcatore.Percorso());
 
     std::string errore;
-    auto richiesta = LeggiArgomenti(argc, argv, noce::sistema::RigaDiComando(), noce::sistema::NomeEseguibile(), errore);
+    auto richiesta =
+        LeggiArgomenti(argc, argv, noce::sistema::RigaDiComando(), noce::sistema::NomeEseguibile(), errore);
     if (!richiesta) return Fallisci(marcatore, log, errore, 2);
 
     try {

@@ -11,8 +11,7 @@ std::string Secondi(std::chrono::milliseconds d) {
 
 }  // namespace
 
-Sorveglianza::Sorveglianza(const Limiti& limiti, Orologio::time_point adesso)
-    : limiti_(limiti), ultimoByte_(adesso) {
+Sorveglianza::Sorveglianza(const Limiti& limiti, Orologio::time_point adesso) : limiti_(limiti), ultimoByte_(adesso) {
     campioni_.push_back({adesso, 0});
 }
 
@@ -24,8 +23,7 @@ std::string Sorveglianza::Verifica(std::uint64_t ricevuti, Orologio::time_point 
     } else if (adesso - ultimoByte_ >= limiti_.stallo) {
         return "nessun dato dal server da " + Secondi(limiti_.stallo);
     }
-    if (adesso - campioni_.back().quando >= std::chrono::seconds(1))
-        campioni_.push_back({adesso, ricevuti});
+    if (adesso - campioni_.back().quando >= std::chrono::seconds(1)) campioni_.push_back({adesso, ricevuti});
     // The oldest sample kept is the newest one at least a window old, so
     // the rate below is over one whole window.
     while (campioni_.size() > 1 && adesso - campioni_[1].quando >= limiti_.finestra) campioni_.pop_front();

@@ -14,8 +14,8 @@ std::string TroppoGrande(std::uint64_t massimo) { return "il file supera " + std
 
 }  // namespace
 
-Tentativo::Tentativo(FileParziale& file, Conosciuto& conosciuto, const LogScarico& log,
-                     const Avanzamento& avanzamento, const Limiti& limiti, std::uint64_t richiestoDa)
+Tentativo::Tentativo(FileParziale& file, Conosciuto& conosciuto, const LogScarico& log, const Avanzamento& avanzamento,
+                     const Limiti& limiti, std::uint64_t richiestoDa)
     : file_(file),
       conosciuto_(conosciuto),
       log_(log),
@@ -85,9 +85,9 @@ bool Tentativo::Intervallo() {
                   r.totaleIntervallo == conosciuto_.dimensione && r.fineIntervallo == r.totaleIntervallo - 1 &&
                   !decodifica_->Codificato() && (attesi_ < 0 || attesi_ == r.fineIntervallo - r.inizioIntervallo + 1);
     if (!giusto)
-        return Ferma(Interruzione::RipartiDaZero, "il server ha mandato un intervallo diverso da quello chiesto (dal byte " +
-                                                      std::to_string(richiestoDa_) + " di " +
-                                                      std::to_string(conosciuto_.dimensione) + ")");
+        return Ferma(Interruzione::RipartiDaZero,
+                     "il server ha mandato un intervallo diverso da quello chiesto (dal byte " +
+                         std::to_string(richiestoDa_) + " di " + std::to_string(conosciuto_.dimensione) + ")");
     std::string v = r.Validatore();
     if (!v.empty() && v != conosciuto_.validatore)
         return Ferma(Interruzione::RipartiDaZero, "il file sul server è cambiato");
@@ -145,8 +145,8 @@ void Tentativo::Concludi(const std::string& erroreTrasporto) {
         return;
     }
     if (attesi_ >= 0 && ricevuti_ != static_cast<std::uint64_t>(attesi_)) {
-        Ferma(Interruzione::Riprova, "trasferimento incompleto: " + std::to_string(ricevuti_) + " byte su " +
-                                         std::to_string(attesi_));
+        Ferma(Interruzione::Riprova,
+              "trasferimento incompleto: " + std::to_string(ricevuti_) + " byte su " + std::to_string(attesi_));
         return;
     }
     if (!decodifica_->Finito()) {

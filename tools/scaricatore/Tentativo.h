@@ -21,7 +21,7 @@ enum class Interruzione { Nessuna, Riprova, RipartiDaZero, Fatale };
 
 // What is known of the file across attempts; cleared when it starts again.
 struct Conosciuto {
-    std::string validatore;     // for If-Range; empty: no resume
+    std::string validatore;        // for If-Range; empty: no resume
     std::int64_t dimensione = -1;  // what the first whole answer announced
 };
 

@@ -93,7 +93,8 @@ bool Invia(int fd, const Risposta& r, bool corpo, bool tieniAperta) {
     off_t da = static_cast<off_t>(r.inizio);
     std::uint64_t resta = r.lunghezza;
     while (resta > 0) {
-        ssize_t k = ::sendfile(fd, r.file->Fd(), &da, static_cast<std::size_t>(std::min<std::uint64_t>(resta, 1 << 20)));
+        ssize_t k =
+            ::sendfile(fd, r.file->Fd(), &da, static_cast<std::size_t>(std::min<std::uint64_t>(resta, 1 << 20)));
         if (k < 0 && errno == EINTR) continue;
         // A file cut short while it is sent ends the connection rather
         // than pad or lie about the length.

@@ -8,9 +8,9 @@
 namespace server {
 
 struct Limiti {
-    int attesaMs = 5000;   // for the first byte of a request
-    int testaMs = 10000;   // for the whole head, and for a body to throw away
-    int invioMs = 30000;   // for a client that takes nothing of the answer
+    int attesaMs = 5000;  // for the first byte of a request
+    int testaMs = 10000;  // for the whole head, and for a body to throw away
+    int invioMs = 30000;  // for a client that takes nothing of the answer
 };
 
 // Serves `fd` (the caller closes it afterwards); `indirizzo` is the

@@ -34,8 +34,7 @@ std::string FileDi(const std::string& radice, const std::string& radiceReale, co
         std::string parte = percorso.substr(i, j - i);
         i = j + 1;
         if (parte.empty() || parte == ".") continue;
-        if (parte == ".." || parte.find('\\') != std::string::npos || parte.find('\0') != std::string::npos)
-            return "";
+        if (parte == ".." || parte.find('\\') != std::string::npos || parte.find('\0') != std::string::npos) return "";
         host += "/" + parte;
     }
     std::string reale = Reale(host);
@@ -47,13 +46,12 @@ std::string FileDi(const std::string& radice, const std::string& radiceReale, co
 
 std::string DataHttp(std::time_t t) {
     static const char* giorni[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* mesi[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* mesi[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm g{};
     gmtime_r(&t, &g);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", giorni[g.tm_wday], g.tm_mday,
-                  mesi[g.tm_mon], g.tm_year + 1900, g.tm_hour, g.tm_min, g.tm_sec);
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", giorni[g.tm_wday], g.tm_mday, mesi[g.tm_mon],
+                  g.tm_year + 1900, g.tm_hour, g.tm_min, g.tm_sec);
     return buf;
 }
 
@@ -66,7 +64,6 @@ std::string EtagDi(const struct stat& st) {
                   static_cast<long>(st.st_mtim.tv_nsec));
     return buf;
 }
-
 
 }  // namespace
 

@@ -100,7 +100,8 @@ std::string Richiesta::Intestazione(const std::string& nome) const {
 }
 
 bool Richiesta::Ha(const std::string& nome) const {
-    return std::any_of(intestazioni.begin(), intestazioni.end(), [&](const auto& i) { return noce::UgualeSenzaCaso(i.first, nome); });
+    return std::any_of(intestazioni.begin(), intestazioni.end(),
+                       [&](const auto& i) { return noce::UgualeSenzaCaso(i.first, nome); });
 }
 
 std::size_t FineTesta(const std::string& dati) {
@@ -132,10 +133,8 @@ int LeggiRichiesta(const std::string& testa, Richiesta& r) {
     std::string connessione = r.Intestazione("Connection");
     std::transform(connessione.begin(), connessione.end(), connessione.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    if (r.versione == "HTTP/1.1")
-        r.tieniAperta = connessione.find("close") == std::string::npos;
-    else
-        r.tieniAperta = connessione.find("keep-alive") != std::string::npos;
+    if (r.versione == "HTTP/1.1") r.tieniAperta = connessione.find("close") == std::string::npos;
+    else r.tieniAperta = connessione.find("keep-alive") != std::string::npos;
     return 0;
 }
 

@@ -8,7 +8,7 @@
 
 namespace server {
 
-inline constexpr std::size_t MassimaTesta = 16 * 1024;   // bytes up to the blank line
+inline constexpr std::size_t MassimaTesta = 16 * 1024;  // bytes up to the blank line
 inline constexpr std::size_t MassimeIntestazioni = 100;
 
 struct Richiesta {

@@ -25,8 +25,8 @@ private:
 struct Risposta {
     int codice = 200;
     std::vector<std::pair<std::string, std::string>> intestazioni;
-    std::string testo;                  // the body, when it is not a file
-    std::shared_ptr<FileAperto> file;   // else this file's bytes [inizio, inizio + lunghezza)
+    std::string testo;                 // the body, when it is not a file
+    std::shared_ptr<FileAperto> file;  // else this file's bytes [inizio, inizio + lunghezza)
     std::uint64_t inizio = 0, lunghezza = 0;
 
     void Intestazione(const std::string& nome, const std::string& valore) { intestazioni.emplace_back(nome, valore); }

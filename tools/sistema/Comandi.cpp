@@ -40,7 +40,6 @@ std::optional<std::string> Chiedi(const std::string& domanda) {
     return risposta;
 }
 
-
 std::string Maiuscolo(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -50,11 +49,16 @@ std::string Maiuscolo(std::string s) {
 std::string Messaggio(const std::exception& e) {
     auto c = CatturaErrore(e);
     switch (c.numero) {
-    case err::AutorizzazioneNegata: return "Accesso negato.";
-    case err::FileNonTrovato: return "Impossibile trovare il file specificato.";
-    case err::PercorsoNonTrovato: return "Impossibile trovare il percorso specificato.";
-    case err::DiscoPieno: return "Spazio su disco insufficiente.";
-    default: return c.descrizione;
+    case err::AutorizzazioneNegata:
+        return "Accesso negato.";
+    case err::FileNonTrovato:
+        return "Impossibile trovare il file specificato.";
+    case err::PercorsoNonTrovato:
+        return "Impossibile trovare il percorso specificato.";
+    case err::DiscoPieno:
+        return "Spazio su disco insufficiente.";
+    default:
+        return c.descrizione;
     }
 }
 

@@ -123,8 +123,8 @@ std::optional<OpzioniReg> LeggiOpzioni(const std::vector<std::string>& parole) {
 }
 
 bool TipoNoto(const std::string& tipo) {
-    static const char* tipi[] = {"REG_SZ", "REG_MULTI_SZ", "REG_EXPAND_SZ", "REG_DWORD",
-                                 "REG_QWORD", "REG_BINARY", "REG_NONE"};
+    static const char* tipi[] = {"REG_SZ",    "REG_MULTI_SZ", "REG_EXPAND_SZ", "REG_DWORD",
+                                 "REG_QWORD", "REG_BINARY",   "REG_NONE"};
     for (const char* t : tipi)
         if (tipo == t) return true;
     return false;

@@ -44,9 +44,9 @@ bool Corrisponde(const std::string& modello, const std::string& nome) {
 }
 
 struct Sorgente {
-    std::string cartella;            // where the names are
-    std::vector<std::string> nomi;   // the files to copy
-    bool multipla = false;           // a folder or a pattern, not one file
+    std::string cartella;           // where the names are
+    std::vector<std::string> nomi;  // the files to copy
+    bool multipla = false;          // a folder or a pattern, not one file
     bool trovata = false;
 };
 
@@ -130,8 +130,9 @@ std::optional<bool> InCartella(const std::string& dest, const Sorgente& s, const
     if (sistema::EsisteCartella(dest)) return false;
     if (s.multipla || o.cartellaSeManca) return true;
     for (;;) {
-        auto r = Chiedi(dest + " specifica un nome di file\no un nome di directory nella destinazione\n"
-                               "(F = file, D = directory)? ");
+        auto r = Chiedi(dest +
+                        " specifica un nome di file\no un nome di directory nella destinazione\n"
+                        "(F = file, D = directory)? ");
         if (!r) return std::nullopt;
         std::string a = Maiuscolo(*r);
         if (a == "F" || a == "D") return a == "D";

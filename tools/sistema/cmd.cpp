@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Comandi.h"
-#include "platform/testo/Cp850.h"
+#include "platform/PercorsiHost.h"
 #include "platform/Sistema.h"
 #include "platform/posix/FileHost.h"
+#include "platform/testo/Cp850.h"
 #include "platform/testo/Minuscolo.h"
-#include "platform/PercorsiHost.h"
 
 extern char** environ;
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Comandi.h"
+#include "HostServer.h"
 #include "platform/http/Destinazione.h"
 #include "platform/http/RichiestaHttp.h"
 #include "platform/testo/Spazi.h"
-#include "HostServer.h"
 
 extern char** environ;
 
@@ -73,8 +73,8 @@ bool TrovaNelPath(const std::string& nome) {
 
 int Apri(const std::string& url) {
     if (!TrovaNelPath("xdg-open")) {
-        std::cerr << "Nessun browser disponibile per aprire " << url
-                  << ": xdg-open non si trova (pacchetto xdg-utils)." << std::endl;
+        std::cerr << "Nessun browser disponibile per aprire " << url << ": xdg-open non si trova (pacchetto xdg-utils)."
+                  << std::endl;
         return 2;
     }
     std::string programma = "xdg-open";
@@ -86,8 +86,7 @@ int Apri(const std::string& url) {
         return 2;
     }
     int stato = 0;
-    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {}
     int codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : 1;
     if (codice != 0) {
         std::cerr << "Il browser non ha potuto aprire " << url << " (xdg-open: codice " << codice << ")." << std::endl;
@@ -116,8 +115,8 @@ int main(int argc, char** argv) {
     std::string argomento = spazio == std::string::npos ? "" : SenzaSpazi(dopo.substr(spazio));
 
     std::string f = comandi::Maiuscolo(funzione);
-    if (NomeModulo(dll) != "URL" || (f != "FILEPROTOCOLHANDLER" && f != "FILEPROTOCOLHANDLERA" && f != "OPENURL" &&
-                                     f != "OPENURLA")) {
+    if (NomeModulo(dll) != "URL" ||
+        (f != "FILEPROTOCOLHANDLER" && f != "FILEPROTOCOLHANDLERA" && f != "OPENURL" && f != "OPENURLA")) {
         std::cerr << "Errore in " << dll << ": impossibile trovare il punto di ingresso " << funzione
                   << ". Questa macchina conosce solo url.dll,FileProtocolHandler." << std::endl;
         return 1;

@@ -46,13 +46,13 @@ EsitoVoce EstraiFile(zip_t* archivio, const Voce& voce, const std::string& carte
                 // Checked before the bytes are written: the space the
                 // declared sizes were measured against is all an entry gets.
                 if (dichiarata && totale > voce.stat.size)
-                    throw VoceRotta{"la voce supera la dimensione dichiarata di " +
-                                                                 std::to_string(voce.stat.size) + " byte"};
+                    throw VoceRotta{"la voce supera la dimensione dichiarata di " + std::to_string(voce.stat.size) +
+                                    " byte"};
                 scrivi(buffer.data(), static_cast<std::size_t>(n));
             }
             if (dichiarata && totale != voce.stat.size)
-                throw VoceRotta{"lunghezza errata: " + std::to_string(totale) +
-                                                             " byte invece di " + std::to_string(voce.stat.size)};
+                throw VoceRotta{"lunghezza errata: " + std::to_string(totale) + " byte invece di " +
+                                std::to_string(voce.stat.size)};
         });
     } catch (const VoceRotta& r) {
         return {EsitoVoce::Tipo::Errore, r.messaggio};

@@ -18,8 +18,8 @@ bool NomeDiDispositivo(const std::string& parte) {
     while (!base.empty() && base.back() == ' ') base.pop_back();
     for (char& c : base) c = Maiuscola(c);
     if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
+           base[3] <= '9';
 }
 
 // Why Windows cannot hold `parte` as a file or folder name; empty when it can.

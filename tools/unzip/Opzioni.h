@@ -8,9 +8,9 @@ namespace estrattore {
 
 struct Opzioni {
     enum class Sostituzione { Mai, Sempre } sostituzione = Sostituzione::Mai;
-    int silenzio = 0;           // -q once or twice
-    std::string archivio;       // Windows path
-    std::string cartella = "."; // Windows path
+    int silenzio = 0;               // -q once or twice
+    std::string archivio;           // Windows path
+    std::string cartella = ".";     // Windows path
     std::vector<std::string> nomi;  // only entries matching one of these (wildcards * ? [..])
 };
 

@@ -115,8 +115,8 @@ Estensione Voce(Lettore& l, const std::string& cd, std::size_t o, std::size_t lu
         testa += Numero(locale, 26, 2) + Numero(locale, 28, 2);
     // Clipped to the archive, so no sum overflows; what lies past the end
     // is libzip's to report when the entry is read.
-    e.fine = e.inizio + std::min(testa + std::min(compresso, l.Dimensione()),
-                                 l.Dimensione() - std::min(e.inizio, l.Dimensione()));
+    e.fine = e.inizio +
+             std::min(testa + std::min(compresso, l.Dimensione()), l.Dimensione() - std::min(e.inizio, l.Dimensione()));
     return e;
 }
 

@@ -61,8 +61,7 @@ bool Collegamento(zip_t* z, zip_uint64_t i, bool& eseguibile) {
     zip_uint8_t sistema = 0;
     zip_uint32_t attributi = 0;
     eseguibile = false;
-    if (zip_file_get_external_attributes(z, i, 0, &sistema, &attributi) != 0 || sistema != ZIP_OPSYS_UNIX)
-        return false;
+    if (zip_file_get_external_attributes(z, i, 0, &sistema, &attributi) != 0 || sistema != ZIP_OPSYS_UNIX) return false;
     const zip_uint32_t modo = attributi >> 16;
     eseguibile = (modo & 0111) != 0;
     return (modo & 0170000) == 0120000;
@@ -133,20 +132,22 @@ int EstraiVoce(zip_t* z, const Opzioni& o, Cartelle& cartelle, const Previsto& v
             }
         }
         if (o.silenzio == 0)
-            uscita::Riga("%s %s\n", v.voce.stat.comp_method == ZIP_CM_STORE ? " extracting:" : "  inflating:",
-                        mostrato.c_str());
+            uscita::Riga("%s %s\n",
+                         v.voce.stat.comp_method == ZIP_CM_STORE ? " extracting:" : "  inflating:", mostrato.c_str());
         EsitoVoce r = EstraiFile(z, v.voce, cartella, finale, buffer);
         switch (r.tipo) {
-            case EsitoVoce::Tipo::Fatto: cartelle.Aggiunto(cartella, nomeHost); return Ok;
-            case EsitoVoce::Tipo::Saltato:
-                uscita::Errore("unzip: %s: saltato, %s\n", nome, r.messaggio.c_str());
-                return Avvertimenti;
-            case EsitoVoce::Tipo::Errore:
-                uscita::Errore("unzip: %s: %s\n", nome, r.messaggio.c_str());
-                return ErroreArchivio;
-            case EsitoVoce::Tipo::DiscoPieno:
-                uscita::Errore("unzip: %s: %s\n", nome, r.messaggio.c_str());
-                return DiscoPieno;
+        case EsitoVoce::Tipo::Fatto:
+            cartelle.Aggiunto(cartella, nomeHost);
+            return Ok;
+        case EsitoVoce::Tipo::Saltato:
+            uscita::Errore("unzip: %s: saltato, %s\n", nome, r.messaggio.c_str());
+            return Avvertimenti;
+        case EsitoVoce::Tipo::Errore:
+            uscita::Errore("unzip: %s: %s\n", nome, r.messaggio.c_str());
+            return ErroreArchivio;
+        case EsitoVoce::Tipo::DiscoPieno:
+            uscita::Errore("unzip: %s: %s\n", nome, r.messaggio.c_str());
+            return DiscoPieno;
         }
     } catch (const std::exception& e) {
         uscita::Errore("unzip: %s: %s\n", nome, e.what());
@@ -168,7 +169,7 @@ int Sovrapposizioni(const std::string& percorso, const std::string& mostrato) {
         esito = sovrapposte.empty() ? Ok : ArchivioOstile;
         if (!sovrapposte.empty())
             uscita::Errore("unzip: %s: rifiutato, le voci %s condividono i dati (archivio ostile o rotto)\n",
-                         mostrato.c_str(), sovrapposte.c_str());
+                           mostrato.c_str(), sovrapposte.c_str());
     } catch (const std::exception& e) {
         uscita::Errore("unzip: %s: %s\n", mostrato.c_str(), e.what());
     }
@@ -211,9 +212,8 @@ int Estrai(const Opzioni& o) {
     const auto spazio = SpazioLibero(destinazione);
     Piano piano = Prevedi(a.z, o, spazio ? spazio->blocco : 1);
     if (spazio && piano.byte > spazio->liberi) {
-        uscita::Errore("unzip: spazio insufficiente in %s: servono %llu byte, ce ne sono %llu\n",
-                     o.cartella.c_str(), static_cast<unsigned long long>(piano.byte),
-                     static_cast<unsigned long long>(spazio->liberi));
+        uscita::Errore("unzip: spazio insufficiente in %s: servono %llu byte, ce ne sono %llu\n", o.cartella.c_str(),
+                       static_cast<unsigned long long>(piano.byte), static_cast<unsigned long long>(spazio->liberi));
         return DiscoPieno;
     }
 
@@ -242,8 +242,7 @@ int main(int argc, char** argv) {
     std::string errore;
     auto opzioni = LeggiOpzioni(static_cast<int>(righe.size()), righe.data(), errore);
     if (!opzioni) {
-        uscita::Errore("unzip: %s\nuso: unzip.exe [-o|-n] [-q] ARCHIVIO [NOMI...] [-d CARTELLA]\n",
-                     errore.c_str());
+        uscita::Errore("unzip: %s\nuso: unzip.exe [-o|-n] [-q] ARCHIVIO [NOMI...] [-d CARTELLA]\n", errore.c_str());
         return OpzioniErrate;
     }
     interruzione::Installa();

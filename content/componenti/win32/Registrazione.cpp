@@ -17,8 +17,7 @@ constexpr const wchar_t* ChiaveClasse = L"CLSID\\" NOCE_CLSID;
 std::wstring PercorsoModulo() {
     std::wstring percorso(MAX_PATH, L'\0');
     for (;;) {
-        DWORD n = GetModuleFileNameW(noce::componente::Modulo(), percorso.data(),
-                                     static_cast<DWORD>(percorso.size()));
+        DWORD n = GetModuleFileNameW(noce::componente::Modulo(), percorso.data(), static_cast<DWORD>(percorso.size()));
         if (n == 0) return {};
         if (n < percorso.size()) {
             percorso.resize(n);
@@ -39,8 +38,8 @@ bool ScriviValore(HKEY chiave, const wchar_t* nome, const std::wstring& valore) 
 bool ScriviChiave(const std::wstring& sottochiave,
                   std::initializer_list<std::pair<const wchar_t*, std::wstring>> valori) {
     HKEY chiave = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, sottochiave.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE, nullptr, &chiave, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, sottochiave.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                        nullptr, &chiave, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     bool scritta = true;
@@ -74,5 +73,4 @@ STDAPI DllUnregisterServer() {
     if (esito == ERROR_SUCCESS || esito == ERROR_FILE_NOT_FOUND) return S_OK;
     return SELFREG_E_CLASS;
 }
-
 }

@@ -125,5 +125,4 @@ STDAPI DllGetClassObject(REFCLSID classe, REFIID iid, void** uscita) {
 }
 
 STDAPI DllCanUnloadNow() { return InUso() ? S_FALSE : S_OK; }
-
 }

@@ -19,8 +19,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     IPersist* oggetto = nullptr;
-    HRESULT esito = CoCreateInstance(classe, nullptr, CLSCTX_INPROC_SERVER, IID_IPersist,
-                                     reinterpret_cast<void**>(&oggetto));
+    HRESULT esito =
+        CoCreateInstance(classe, nullptr, CLSCTX_INPROC_SERVER, IID_IPersist, reinterpret_cast<void**>(&oggetto));
     int uscita = 1;
     if (FAILED(esito)) {
         std::printf("CoCreateInstance failed: 0x%08lx\n", static_cast<unsigned long>(esito));

@@ -11,9 +11,7 @@ namespace scaricatore {
 
 namespace {
 
-[[noreturn]] void Errore(const std::string& cosa) {
-    throw std::system_error(errno, std::generic_category(), cosa);
-}
+[[noreturn]] void Errore(const std::string& cosa) { throw std::system_error(errno, std::generic_category(), cosa); }
 
 }  // namespace
 
@@ -52,14 +50,15 @@ void FileParziale::Scrivi(const char* dati, std::size_t n) {
     // flush before the rename has little left to wait for.
     constexpr std::uint64_t Finestra = 8u << 20;
     if (dimensione_ - avviato_ >= Finestra) {
-        ::sync_file_range(static_cast<int>(maniglia_), static_cast<off_t>(avviato_), static_cast<off_t>(dimensione_ - avviato_),
-                          SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(static_cast<int>(maniglia_), static_cast<off_t>(avviato_),
+                          static_cast<off_t>(dimensione_ - avviato_), SYNC_FILE_RANGE_WRITE);
         avviato_ = dimensione_;
     }
 }
 
 void FileParziale::Svuota() {
-    if (::ftruncate(static_cast<int>(maniglia_), 0) != 0 || ::lseek(static_cast<int>(maniglia_), 0, SEEK_SET) != 0) Errore("svuotamento di " + temporaneo_);
+    if (::ftruncate(static_cast<int>(maniglia_), 0) != 0 || ::lseek(static_cast<int>(maniglia_), 0, SEEK_SET) != 0)
+        Errore("svuotamento di " + temporaneo_);
     dimensione_ = 0;
     avviato_ = 0;
 }

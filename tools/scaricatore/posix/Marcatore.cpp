@@ -11,7 +11,9 @@ namespace {
 
 // Only a file this call creates is written: a link planted under the name
 // makes the open fail instead of sending the bytes where it points.
-int CreaNuovo(const char* percorso) { return ::open(percorso, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); }
+int CreaNuovo(const char* percorso) {
+    return ::open(percorso, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
 
 }  // namespace
 

@@ -52,8 +52,8 @@ void AlTerminate() {
 
 void Installa(const std::string& marcatore) {
     auto barra = marcatore.rfind('/');
-    std::string temporaneo = marcatore.substr(0, barra + 1) + "." + marcatore.substr(barra + 1) + ".s" +
-                             std::to_string(::getpid());
+    std::string temporaneo =
+        marcatore.substr(0, barra + 1) + "." + marcatore.substr(barra + 1) + ".s" + std::to_string(::getpid());
     if (!Copia(marcatore_, marcatore) || !Copia(temporaneo_, temporaneo)) marcatore_[0] = 0;
     struct sigaction sa {};
     sa.sa_handler = AlSegnale;

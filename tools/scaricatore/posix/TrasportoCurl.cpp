@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "../Trasporto.h"
-#include "Versione.h"
-#include "platform/http/RichiestaHttp.h"
-#include "platform/http/Destinazione.h"
 #include "HostServer.h"
+#include "Versione.h"
+#include "platform/http/Destinazione.h"
+#include "platform/http/RichiestaHttp.h"
 
 namespace scaricatore {
 
@@ -70,8 +70,7 @@ public:
         curl_easy_setopt(h_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(g.connessione.count()));
         curl_slist_free_all(intestazioni_);
         intestazioni_ = nullptr;
-        if (!g.intervallo.empty())
-            intestazioni_ = curl_slist_append(nullptr, ("If-Range: " + g.seIntervallo).c_str());
+        if (!g.intervallo.empty()) intestazioni_ = curl_slist_append(nullptr, ("If-Range: " + g.seIntervallo).c_str());
         curl_easy_setopt(h_, CURLOPT_RANGE, g.intervallo.empty() ? nullptr : g.intervallo.c_str());
         curl_easy_setopt(h_, CURLOPT_HTTPHEADER, intestazioni_);
         curl_easy_setopt(h_, CURLOPT_HEADERDATA, &ricevente);

@@ -32,9 +32,11 @@ FileParziale::FileParziale(std::string destinazione, std::uint64_t massimo)
     // A short name: the target's own may already be close to the limit.
     // CREATE_NEW never opens what is there, a link included.
     for (int n = 0;; ++n) {
-        temporaneo_ = cartella + "\\.scarico-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(n) + ".tmp";
-        HANDLE h = CreateFileW(Larga(temporaneo_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        temporaneo_ =
+            cartella + "\\.scarico-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(n) + ".tmp";
+        HANDLE h =
+            CreateFileW(Larga(temporaneo_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             maniglia_ = reinterpret_cast<std::intptr_t>(h);
             break;

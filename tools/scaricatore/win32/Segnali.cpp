@@ -26,8 +26,7 @@ void ScriviFallimento() {
     if (esitoScritto_.exchange(true) || marcatore_.empty()) return;
     try {
         noce::win32::SostituisciFileWin(marcatore_, [](HANDLE h) { noce::win32::ScriviTuttoWin(h, "2\r\n", 3); });
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // Runs on a thread of its own; the process ends when it returns FALSE.

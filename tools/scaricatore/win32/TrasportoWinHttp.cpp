@@ -3,9 +3,9 @@
 // decodes nothing: codings stay the fetch's to undo. The limits are not
 // left to WinHTTP's time-outs: the request runs on a thread of its own,
 // watched from the fetch's, which closes it the moment a limit is passed.
-#include <winsock2.h>
 #include <windows.h>
 #include <winhttp.h>
+#include <winsock2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -181,8 +181,8 @@ public:
         WinHttpSetOption(richiesta.h, WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, &testa, sizeof testa);
         std::string nomeHost = host + (u.porta != 80 ? ":" + std::to_string(u.porta) : "");
         if (!Aggiungi(richiesta.h, "Host: " + nomeHost)) return Errore("intestazioni");
-        if (!g.intervallo.empty() &&
-            (!Aggiungi(richiesta.h, "Range: bytes=" + g.intervallo) || !Aggiungi(richiesta.h, "If-Range: " + g.seIntervallo)))
+        if (!g.intervallo.empty() && (!Aggiungi(richiesta.h, "Range: bytes=" + g.intervallo) ||
+                                      !Aggiungi(richiesta.h, "If-Range: " + g.seIntervallo)))
             return Errore("intestazioni");
 
         // The limits are looked at here at least once a second, whatever

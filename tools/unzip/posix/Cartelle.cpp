@@ -69,8 +69,7 @@ std::string Cartelle::Cartella(const std::vector<std::string>& parti, std::size_
                 throw std::system_error(errno, std::generic_category(), "impossibile creare la cartella " + figlia);
             Aggiunto(host, nome);
         } else if (!S_ISDIR(st.st_mode)) {
-            throw std::system_error(std::make_error_code(std::errc::not_a_directory),
-                                    figlia + " non è una cartella");
+            throw std::system_error(std::make_error_code(std::errc::not_a_directory), figlia + " non è una cartella");
         }
         cartelle_[chiave] = figlia;
         host = figlia;

@@ -39,8 +39,7 @@ std::string Cartelle::Cartella(const std::vector<std::string>& parti, std::size_
                                         "impossibile creare la cartella " + host);
             // A junction or a link could lead out of the target folder.
             if (!(a & FILE_ATTRIBUTE_DIRECTORY) || (a & FILE_ATTRIBUTE_REPARSE_POINT))
-                throw std::system_error(std::make_error_code(std::errc::not_a_directory),
-                                        host + " non è una cartella");
+                throw std::system_error(std::make_error_code(std::errc::not_a_directory), host + " non è una cartella");
         }
         cartelle_[chiave] = host;
     }

@@ -88,8 +88,8 @@ void CreaFile(const std::string& cartella, const std::string& finale, const Dati
         const std::string nome = ".unzip-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(contatore++);
         tmp = Larga(Dentro(temporanei.empty() ? cartella : temporanei, nome));
         // CREATE_NEW fails on anything already there, a link included.
-        h = Maniglia(CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                                 nullptr));
+        h = Maniglia(
+            CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (h.Valida()) break;
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
             throw ErroreScrittura(cartella, noce::win32::UltimoErrore(true));
