@@ -21,6 +21,10 @@ function(noce_test_program nome)
     file(GLOB P_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
   add_executable(${nome} ${P_SOURCES})
+  # The tests' own sources unoptimised: they compile in less than half the
+  # time, and the code they test comes from the libraries, built as the
+  # build type says.
+  target_compile_options(${nome} PRIVATE -O0 -g1)
   target_link_libraries(${nome} PRIVATE ${P_LIBRARIES} noce_test_support GTest::gtest_main)
   if(P_DEPENDS)
     add_dependencies(${nome} ${P_DEPENDS})
