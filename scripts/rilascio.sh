@@ -99,7 +99,10 @@ elif ! minisign -V -p "$pubblica" -m "$lavoro/prova" -x "$lavoro/prova.minisig" 
     problemi=1
 fi
 if [[ -n "$certificato" ]]; then
-    controlla_certificato "$certificato" "$chiave_cert" 2> >(sed 's/^/rilascio: /' >&2) || problemi=1
+    # Through a file, not a process substitution: its lines would come
+    # after the refusal, or after the command had ended.
+    controlla_certificato "$certificato" "$chiave_cert" 2>"$lavoro/certificato.err" || problemi=1
+    sed 's/^/rilascio: /' "$lavoro/certificato.err" >&2
 fi
 ((problemi == 0)) || rifiuta "nulla è stato costruito"
 
@@ -136,8 +139,11 @@ scarico=$parziale/server/download
 cp "$build_rilascio/NoceInstallazione.exe" "$parziale/"
 cp "$build_rilascio/scaricatore.exe" "$build_rilascio/unzip.exe" "$scarico/"
 cp "$lista" "$scarico/lista.txt"
-"$strumento" archivio "$prodotto" "$scarico/FulcroNoceFiles.zip" 2> >(sed 's/^/rilascio: /' >&2) ||
+if ! "$strumento" archivio "$prodotto" "$scarico/FulcroNoceFiles.zip" 2>"$lavoro/archivio.err"; then
+    sed 's/^/rilascio: /' "$lavoro/archivio.err" >&2
     rifiuta "l'archivio del prodotto non si è potuto scrivere"
+fi
+sed 's/^/rilascio: /' "$lavoro/archivio.err" >&2
 cp "$radice/content/guida-in-linea/video/win7_installazione_amministratore.php" "$parziale/server/guida-in-linea/video/"
 sed "s|^    server_name .*;|    server_name $host;|" "$radice/pubblicazione/nginx/noce.conf" >"$parziale/nginx/noce.conf"
 
